@@ -1,0 +1,30 @@
+# Linux side: the pure logic under AddressSanitizer and UBSan, the native tools, and the
+# Windows build as an external project whose tests CTest runs under Wine.
+include(ExternalProject)
+enable_testing()
+
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Debug)
+endif()
+add_compile_options(-Wall -Wextra -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+add_link_options(-fsanitize=address,undefined)
+
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(GoogleTest)
+
+add_subdirectory(receiver)
+add_subdirectory(edgeline)
+add_subdirectory(tools)
+add_subdirectory(tests/unit)
+
+ExternalProject_Add(windows
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/windows
+  CMAKE_ARGS
+    -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake
+    -DKAVREL_DIST_DIR=${CMAKE_SOURCE_DIR}/dist
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND "")
+
+set(KAVREL_WINDOWS_BUILD ${CMAKE_BINARY_DIR}/windows)
+add_subdirectory(tests/wine)

@@ -1,0 +1,39 @@
+# The shipped Windows binaries, and the Wine-side tests when KAVREL_TESTS is on.
+option(KAVREL_TESTS "Build the tests that run under Wine" ON)
+set(KAVREL_DIST_DIR ${CMAKE_SOURCE_DIR}/dist CACHE PATH "Where the deliverables go")
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+
+add_compile_options(-Wall -Wextra)
+# No runtime DLL may travel beside a deliverable: the C and C++ runtimes are linked in.
+add_link_options(-static -static-libgcc -static-libstdc++)
+set(CMAKE_SHARED_LIBRARY_PREFIX "")
+set(CMAKE_IMPORT_LIBRARY_PREFIX "")
+
+include_directories(BEFORE SYSTEM ${KAVREL_JNI_INCLUDE} ${CMAKE_SOURCE_DIR}/include/win32)
+
+# A receiver plug-in: one DLL in dist/ whose exports are exactly those of its .def file.
+function(kavrel_plugin name)
+  cmake_parse_arguments(P "" "DEF" "SOURCES;DEFINITIONS;LIBRARIES" ${ARGN})
+  add_library(${name} SHARED ${P_SOURCES})
+  target_compile_definitions(${name} PRIVATE ${P_DEFINITIONS})
+  target_link_libraries(${name} PRIVATE ${P_LIBRARIES})
+  target_link_options(${name} PRIVATE -s -Wl,--enable-stdcall-fixup ${P_DEF})
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${KAVREL_DIST_DIR}
+    LINK_DEPENDS ${P_DEF})
+endfunction()
+
+add_subdirectory(receiver)
+add_subdirectory(edgeline)
+if(EXISTS ${CMAKE_SOURCE_DIR}/launcher/CMakeLists.txt)
+  add_subdirectory(launcher)
+endif()
+
+if(KAVREL_TESTS)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_subdirectory(standins)
+  add_subdirectory(tests/wine)
+endif()

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Creates (start) or tears down (stop) the Wine prefix that the Windows tests share in one run:
+# a 32-bit prefix with the null graphics driver, so message boxes are real windows without X,
+# and a persistent wineserver so each program starts quickly.
+set -eu
+prefix=$1
+action=$2
+export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+case "$action" in
+  start)
+    if [ ! -f "$prefix/.kavrel-ready" ]; then
+      rm -rf "$prefix"
+      wineboot -i >/dev/null 2>&1
+      wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+      wineserver -w
+      touch "$prefix/.kavrel-ready"
+    fi
+    wineserver -p
+    ;;
+  stop)
+    wineserver -k || true
+    ;;
+esac
