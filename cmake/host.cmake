@@ -17,12 +17,19 @@ add_subdirectory(edgeline)
 add_subdirectory(tools)
 add_subdirectory(tests/unit)
 
+set(KAVREL_HOST_TOOL_TARGETS)
+if(TARGET icon-art)
+  list(APPEND KAVREL_HOST_TOOL_TARGETS icon-art)
+endif()
+
 ExternalProject_Add(windows
+  DEPENDS ${KAVREL_HOST_TOOL_TARGETS}
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${CMAKE_BINARY_DIR}/windows
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake
     -DKAVREL_DIST_DIR=${CMAKE_SOURCE_DIR}/dist
+    -DKAVREL_HOST_TOOLS_DIR=${CMAKE_BINARY_DIR}/tools
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
 

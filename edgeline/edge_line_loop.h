@@ -1,0 +1,36 @@
+// The edgeline receive loop without its waits: edges and quiet spells in, paced and cleaned
+// pulse trains out.
+#pragma once
+
+#include <cstdint>
+
+#include "edge_burst.h"
+#include "pacing.h"
+#include "pulse_train_cleaning.h"
+#include "settings.h"
+#include "train_sink.h"
+
+namespace kavrel {
+
+// How long the line stays quiet before a burst counts as finished.
+inline constexpr uint32_t kEdgeLineQuietMs = 15;
+
+class EdgeLineLoop {
+ public:
+  EdgeLineLoop(int64_t ticksPerSecond, const Settings& settings, TrainSink& sink);
+
+  void edge(int64_t now) { burst_.edge(now); }
+  // No edge came for the quiet time; a burst being gathered is finished at counter reading now.
+  void quiet(int64_t now);
+
+  const Pacer& pacer() const { return pacer_; }
+
+ private:
+  const Settings& settings_;
+  TrainSink& sink_;
+  EdgeBurst burst_;
+  Pacer pacer_;
+  int32_t cleaned_[EdgeBurst::kCapacity];
+};
+
+}  // namespace kavrel
