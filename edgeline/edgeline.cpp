@@ -63,7 +63,10 @@ extern "C" jint JNICALL KAVREL_NATIVE(EdgeLine, nativeRun)(JNIEnv* env, jobject 
 
     stopFlag.raise();
     while (stopFlag.raised()) {
-      switch (lineEvents.wait(kavrel::kEdgeLineQuietMs)) {
+      const kavrel::CommEventWait::Outcome outcome = lineEvents.wait(kavrel::kEdgeLineQuietMs);
+      // A close that came during the wait drops the burst rather than finishing it.
+      if (!stopFlag.raised()) break;
+      switch (outcome) {
         case kavrel::CommEventWait::Outcome::Event:
           loop.edge(counterNow());
           break;

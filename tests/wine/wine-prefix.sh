@@ -9,13 +9,17 @@ export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="msco
 case "$action" in
   start)
     if [ ! -f "$prefix/.kavrel-ready" ]; then
+      [ -d "$prefix" ] && wineserver -k 2>/dev/null || true
       rm -rf "$prefix"
       wineboot -i >/dev/null 2>&1
       wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
       wineserver -w
       touch "$prefix/.kavrel-ready"
     fi
-    wineserver -p
+    # The server and the services the first program starts must not hold a test's output open,
+    # or CTest waits for them; start them here with no output at all.
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1
     ;;
   stop)
     wineserver -k || true

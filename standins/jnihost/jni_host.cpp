@@ -1,0 +1,337 @@
+// The JNI stand-in host. Objects live as long as the host; a jobject is the address of one.
+#include "jni_host.h"
+
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <utility>
+
+namespace jnihost {
+namespace {
+
+[[noreturn]] void fail(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::fputs("JNI stand-in: ", stderr);
+  std::vfprintf(stderr, format, args);
+  std::fputs("\n", stderr);
+  va_end(args);
+  std::fflush(stderr);
+  std::abort();
+}
+
+struct Method {
+  const char* signature;
+  bool arrayForm;
+};
+const Method kPutEventArray{"([IZ)I", true};
+const Method kPutEventCode{"(IZ)I", false};
+
+}  // namespace
+
+struct JniHost::Object {
+  enum class Kind { Class, Receiver, IntArray, String } kind = Kind::Class;
+  const Object* receiverClass = nullptr;  // Receiver: its class
+  PutEventForms forms = PutEventForms::Neither;  // Class: which putEvent it offers
+  std::vector<int32_t> ints;
+  std::string utf;
+};
+
+// A JNIEnv whose first member is the function table, as the JNI header lays it out.
+struct JniHost::Thread {
+  JNIEnv env;
+  JniHost* host;
+  unsigned long id;
+  std::string pendingException;
+};
+
+struct JniHost::State {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Object>> objects;
+  std::map<unsigned long, std::unique_ptr<Thread>> threads;
+  std::multiset<const Object*> liveRefs;
+  std::vector<PutEventCall> calls;
+  std::function<int64_t()> clock = [] { return int64_t{0}; };
+  std::function<int32_t(const PutEventCall&)> answer = [](const PutEventCall&) { return 0; };
+  std::set<const char*> heldUtf;
+  JNINativeInterface_ table;
+};
+
+// The functions the stand-in offers. Each checks what a real VM would trust the caller for.
+struct Functions {
+  using Object = JniHost::Object;
+
+  static JniHost::Thread& thread(JNIEnv* env) {
+    auto* t = reinterpret_cast<JniHost::Thread*>(env);
+    if (t->id != GetCurrentThreadId()) fail("a JNIEnv was used on a thread other than its own");
+    return *t;
+  }
+  static JniHost::State& state(JNIEnv* env) { return *thread(env).host->state_; }
+
+  // A JNI call that is illegal while an exception is pending.
+  static JniHost::State& plainCall(JNIEnv* env, const char* name) {
+    JniHost::Thread& t = thread(env);
+    if (!t.pendingException.empty()) fail("%s called with %s pending", name, t.pendingException.c_str());
+    return *t.host->state_;
+  }
+
+  static Object* object(JniHost::State& s, jobject ref, Object::Kind kind, const char* name) {
+    for (const auto& o : s.objects)
+      if (o.get() == reinterpret_cast<Object*>(ref)) {
+        if (o->kind != kind) fail("%s got an object of the wrong kind", name);
+        return o.get();
+      }
+    fail("%s got %p, which is no object", name, static_cast<void*>(ref));
+  }
+
+  static std::unique_ptr<Object> makeObject(Object::Kind kind) {
+    auto o = std::make_unique<Object>();
+    o->kind = kind;
+    return o;
+  }
+
+  static jobject newLocal(JniHost::State& s, Object* o) {
+    s.liveRefs.insert(o);
+    return reinterpret_cast<jobject>(o);
+  }
+
+  static jclass JNICALL GetObjectClass(JNIEnv* env, jobject obj) {
+    JniHost::State& s = plainCall(env, "GetObjectClass");
+    std::lock_guard<std::mutex> lock(s.mutex);
+    Object* receiver = object(s, obj, Object::Kind::Receiver, "GetObjectClass");
+    return static_cast<jclass>(newLocal(s, const_cast<Object*>(receiver->receiverClass)));
+  }
+
+  static jmethodID JNICALL GetMethodID(JNIEnv* env, jclass cls, const char* name, const char* sig) {
+    JniHost::State& s = plainCall(env, "GetMethodID");
+    std::lock_guard<std::mutex> lock(s.mutex);
+    Object* c = object(s, cls, Object::Kind::Class, "GetMethodID");
+    if (s.liveRefs.count(c) == 0) fail("GetMethodID got a class reference that is not alive");
+    const Method* method = nullptr;
+    if (std::string(name) == "putEvent") {
+      const bool array = c->forms == PutEventForms::Array || c->forms == PutEventForms::Both;
+      const bool code = c->forms == PutEventForms::Code || c->forms == PutEventForms::Both;
+      if (array && std::string(sig) == kPutEventArray.signature) method = &kPutEventArray;
+      if (code && std::string(sig) == kPutEventCode.signature) method = &kPutEventCode;
+    }
+    if (method == nullptr) thread(env).pendingException = "java/lang/NoSuchMethodError";
+    return reinterpret_cast<jmethodID>(const_cast<Method*>(method));
+  }
+
+  static jint callInt(JNIEnv* env, jobject obj, jmethodID id, va_list args) {
+    JniHost::State& s = plainCall(env, "CallIntMethod");
+    PutEventCall call;
+    {
+      std::lock_guard<std::mutex> lock(s.mutex);
+      Object* receiver = object(s, obj, Object::Kind::Receiver, "CallIntMethod");
+      const auto* method = reinterpret_cast<const Method*>(id);
+      const PutEventForms forms = receiver->receiverClass->forms;
+      const bool known = (method == &kPutEventArray && (forms == PutEventForms::Array || forms == PutEventForms::Both)) ||
+                         (method == &kPutEventCode && (forms == PutEventForms::Code || forms == PutEventForms::Both));
+      if (!known) fail("CallIntMethod with a method the receiver's class does not have");
+      call.arrayForm = method->arrayForm;
+      if (call.arrayForm) {
+        jobject array = va_arg(args, jobject);
+        if (s.liveRefs.count(reinterpret_cast<Object*>(array)) == 0) fail("putEvent got an array reference that is not alive");
+        call.train = object(s, array, Object::Kind::IntArray, "putEvent")->ints;
+      } else {
+        call.code = static_cast<int32_t>(va_arg(args, jint));
+      }
+      const int repeat = va_arg(args, int);  // a jboolean travels promoted to int
+      if (repeat != 0 && repeat != 1) fail("putEvent got %d as its boolean", repeat);
+      call.repeat = repeat != 0;
+      call.thread = GetCurrentThreadId();
+      call.env = env;
+      call.liveLocalRefs = static_cast<int>(s.liveRefs.size());
+    }
+    call.clock = s.clock();
+    const int32_t result = s.answer(call);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.calls.push_back(std::move(call));
+    return result;
+  }
+
+  static jint JNICALL CallIntMethod(JNIEnv* env, jobject obj, jmethodID id, ...) {
+    va_list args;
+    va_start(args, id);
+    const jint result = callInt(env, obj, id, args);
+    va_end(args);
+    return result;
+  }
+
+  static jint JNICALL CallIntMethodV(JNIEnv* env, jobject obj, jmethodID id, va_list args) {
+    return callInt(env, obj, id, args);
+  }
+
+  static jintArray JNICALL NewIntArray(JNIEnv* env, jsize length) {
+    JniHost::State& s = plainCall(env, "NewIntArray");
+    if (length < 0) fail("NewIntArray with length %ld", static_cast<long>(length));
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.objects.push_back(Functions::makeObject(Object::Kind::IntArray));
+    s.objects.back()->ints.assign(static_cast<size_t>(length), 0);
+    return static_cast<jintArray>(newLocal(s, s.objects.back().get()));
+  }
+
+  static void JNICALL SetIntArrayRegion(JNIEnv* env, jintArray array, jsize start, jsize length, const jint* buffer) {
+    JniHost::State& s = plainCall(env, "SetIntArrayRegion");
+    std::lock_guard<std::mutex> lock(s.mutex);
+    Object* a = object(s, array, Object::Kind::IntArray, "SetIntArrayRegion");
+    if (start < 0 || length < 0 || static_cast<size_t>(start) + static_cast<size_t>(length) > a->ints.size())
+      fail("SetIntArrayRegion out of bounds");
+    for (jsize i = 0; i < length; ++i) a->ints[static_cast<size_t>(start + i)] = static_cast<int32_t>(buffer[i]);
+  }
+
+  static jsize JNICALL GetArrayLength(JNIEnv* env, jarray array) {
+    JniHost::State& s = plainCall(env, "GetArrayLength");
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return static_cast<jsize>(object(s, array, Object::Kind::IntArray, "GetArrayLength")->ints.size());
+  }
+
+  static void JNICALL DeleteLocalRef(JNIEnv* env, jobject ref) {
+    JniHost::State& s = state(env);
+    if (ref == nullptr) return;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto live = s.liveRefs.find(reinterpret_cast<Object*>(ref));
+    if (live == s.liveRefs.end()) fail("DeleteLocalRef of a reference that is not alive");
+    s.liveRefs.erase(live);
+  }
+
+  static jstring JNICALL NewStringUTF(JNIEnv* env, const char* utf) {
+    JniHost::State& s = plainCall(env, "NewStringUTF");
+    if (utf == nullptr) return nullptr;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.objects.push_back(Functions::makeObject(Object::Kind::String));
+    s.objects.back()->utf = utf;
+    return static_cast<jstring>(newLocal(s, s.objects.back().get()));
+  }
+
+  static const char* JNICALL GetStringUTFChars(JNIEnv* env, jstring str, jboolean* isCopy) {
+    JniHost::State& s = plainCall(env, "GetStringUTFChars");
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const Object* o = object(s, str, Object::Kind::String, "GetStringUTFChars");
+    char* copy = static_cast<char*>(std::malloc(o->utf.size() + 1));
+    std::memcpy(copy, o->utf.c_str(), o->utf.size() + 1);
+    s.heldUtf.insert(copy);
+    if (isCopy) *isCopy = JNI_TRUE;
+    return copy;
+  }
+
+  static void JNICALL ReleaseStringUTFChars(JNIEnv* env, jstring str, const char* chars) {
+    JniHost::State& s = state(env);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    object(s, str, Object::Kind::String, "ReleaseStringUTFChars");
+    if (s.heldUtf.erase(chars) == 0) fail("ReleaseStringUTFChars of characters not held");
+    std::free(const_cast<char*>(chars));
+  }
+
+  static jsize JNICALL GetStringUTFLength(JNIEnv* env, jstring str) {
+    JniHost::State& s = plainCall(env, "GetStringUTFLength");
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return static_cast<jsize>(object(s, str, Object::Kind::String, "GetStringUTFLength")->utf.size());
+  }
+
+  static jboolean JNICALL ExceptionCheck(JNIEnv* env) { return thread(env).pendingException.empty() ? JNI_FALSE : JNI_TRUE; }
+  static void JNICALL ExceptionClear(JNIEnv* env) { thread(env).pendingException.clear(); }
+};
+
+namespace {
+
+[[noreturn]] void unexpected(unsigned slot) {
+  fail("the plug-in called the JNI function in table slot %u, which the stand-in does not offer", slot);
+}
+
+template <unsigned Slot>
+void JNICALL unexpectedSlot() {
+  unexpected(Slot);
+}
+
+constexpr unsigned kSlots = sizeof(JNINativeInterface_) / sizeof(void*);
+
+template <unsigned... Slots>
+void fillUnexpected(void** slots, std::integer_sequence<unsigned, Slots...>) {
+  ((slots[Slots] = reinterpret_cast<void*>(&unexpectedSlot<Slots>)), ...);
+}
+
+}  // namespace
+
+JniHost::JniHost() : state_(std::make_unique<State>()) {
+  fillUnexpected(reinterpret_cast<void**>(&state_->table), std::make_integer_sequence<unsigned, kSlots>());
+  JNINativeInterface_& t = state_->table;
+  t.GetObjectClass = &Functions::GetObjectClass;
+  t.GetMethodID = &Functions::GetMethodID;
+  t.CallIntMethod = &Functions::CallIntMethod;
+  t.CallIntMethodV = &Functions::CallIntMethodV;
+  t.NewIntArray = &Functions::NewIntArray;
+  t.SetIntArrayRegion = &Functions::SetIntArrayRegion;
+  t.GetArrayLength = &Functions::GetArrayLength;
+  t.DeleteLocalRef = &Functions::DeleteLocalRef;
+  t.NewStringUTF = &Functions::NewStringUTF;
+  t.GetStringUTFChars = &Functions::GetStringUTFChars;
+  t.ReleaseStringUTFChars = &Functions::ReleaseStringUTFChars;
+  t.GetStringUTFLength = &Functions::GetStringUTFLength;
+  t.ExceptionCheck = &Functions::ExceptionCheck;
+  t.ExceptionClear = &Functions::ExceptionClear;
+}
+
+JniHost::~JniHost() {
+  for (const char* held : state_->heldUtf) std::free(const_cast<char*>(held));
+}
+
+JNIEnv* JniHost::env() {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  const unsigned long id = GetCurrentThreadId();
+  auto& t = state_->threads[id];
+  if (!t) {
+    t = std::make_unique<Thread>();
+    t->env.functions = &state_->table;
+    t->host = this;
+    t->id = id;
+  }
+  return &t->env;
+}
+
+jobject JniHost::newReceiver(PutEventForms forms) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->objects.push_back(Functions::makeObject(Object::Kind::Class));
+  Object* cls = state_->objects.back().get();
+  cls->forms = forms;
+  state_->objects.push_back(Functions::makeObject(Object::Kind::Receiver));
+  state_->objects.back()->receiverClass = cls;
+  return reinterpret_cast<jobject>(state_->objects.back().get());
+}
+
+jstring JniHost::newString(const std::string& utf8) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->objects.push_back(Functions::makeObject(Object::Kind::String));
+  state_->objects.back()->utf = utf8;
+  return reinterpret_cast<jstring>(state_->objects.back().get());
+}
+
+void JniHost::setClock(std::function<int64_t()> clock) { state_->clock = std::move(clock); }
+
+void JniHost::setPutEventAnswer(std::function<int32_t(const PutEventCall&)> answer) { state_->answer = std::move(answer); }
+
+std::vector<PutEventCall> JniHost::calls() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->calls;
+}
+
+std::string JniHost::pendingException(JNIEnv* env) const { return reinterpret_cast<Thread*>(env)->pendingException; }
+
+int JniHost::liveLocalRefs() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return static_cast<int>(state_->liveRefs.size());
+}
+
+int JniHost::stringsNotReleased() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return static_cast<int>(state_->heldUtf.size());
+}
+
+}  // namespace jnihost

@@ -1,0 +1,64 @@
+// A stand-in for the Java VM as our plug-ins see it: a JNIEnv per thread holding the JNI
+// functions the plug-ins use (any other one aborts with its table slot), receiver objects whose
+// class offers putEvent in the array form, the code form, both or neither, and a record of every
+// putEvent call and every local reference.
+#pragma once
+
+#include <jni.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace jnihost {
+
+enum class PutEventForms { Neither, Array, Code, Both };
+
+struct PutEventCall {
+  bool arrayForm = false;
+  std::vector<int32_t> train;  // array form
+  int32_t code = 0;            // code form
+  bool repeat = false;
+  unsigned long thread = 0;
+  JNIEnv* env = nullptr;
+  int64_t clock = 0;       // the host's clock when the call came
+  int liveLocalRefs = 0;   // local references alive during the call, the argument array included
+};
+
+class JniHost {
+ public:
+  JniHost();
+  ~JniHost();
+  JniHost(const JniHost&) = delete;
+  JniHost& operator=(const JniHost&) = delete;
+
+  // The calling thread's environment, made on first use.
+  JNIEnv* env();
+  // A receiver object, held by the test (not a local reference).
+  jobject newReceiver(PutEventForms forms);
+  // A Java string, held by the test.
+  jstring newString(const std::string& utf8);
+
+  // Stamps each putEvent call; the default clock reads 0.
+  void setClock(std::function<int64_t()> clock);
+  // Decides putEvent's result; the default answers 0. Runs on the calling thread, unlocked.
+  void setPutEventAnswer(std::function<int32_t(const PutEventCall&)> answer);
+
+  std::vector<PutEventCall> calls() const;
+  // The class name of the exception pending on env, or "" when none is.
+  std::string pendingException(JNIEnv* env) const;
+  int liveLocalRefs() const;
+  int stringsNotReleased() const;
+
+  struct Object;
+  struct Thread;
+  struct State;
+
+ private:
+  friend struct Functions;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace jnihost

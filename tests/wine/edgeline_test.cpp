@@ -1,0 +1,294 @@
+// The shipped edgeline, edgeline2 and edgeline3 DLLs, hosted by the JNI stand-in, on a virtual
+// serial line whose edges are scripted on a virtual clock.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "box_watcher.h"
+#include "jni_host.h"
+#include "plugin_library.h"
+#include "virtual_serial_line.h"
+
+namespace wine_tests {
+namespace {
+
+using jnihost::PutEventCall;
+using jnihost::PutEventForms;
+using serialline::VirtualSerialLine;
+using Train = std::vector<int32_t>;
+
+constexpr int64_t ms(double n) { return VirtualSerialLine::ms(n); }
+constexpr int64_t kQuiet = ms(15);
+
+struct Build {
+  const char* file;
+  DWORD lineEvent;
+  bool boxWhenPortFails;
+};
+const Build kBuilds[] = {{"edgeline.dll", EV_CTS, false}, {"edgeline2.dll", EV_DSR, false}, {"edgeline3.dll", EV_RLSD, true}};
+
+class EdgeLineTest : public testing::TestWithParam<Build> {
+ protected:
+  EdgeLineTest() {
+    SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
+    line.addPort("\\\\.\\COM5");
+    host.setClock([this] { return line.now(); });
+    host.setPutEventAnswer([this](const PutEventCall&) { return answers.empty() ? 0 : nextAnswer(); });
+  }
+  ~EdgeLineTest() override { SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS); }
+
+  int32_t nextAnswer() {
+    const int32_t a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+  }
+
+  // A burst of edges at start + offsets (ms); it ends one quiet spell after its last edge.
+  int64_t burst(int64_t start, std::vector<double> offsets = {0, 1}) {
+    for (double offset : offsets) line.edgeAt(start + ms(offset));
+    return start + ms(offsets.back()) + kQuiet;
+  }
+
+  void closeFromAnotherThread() {
+    std::thread([this] { close(host.env(), receiver); }).join();
+  }
+  void closeAt(int64_t t) {
+    line.at(t, [this] { closeFromAnotherThread(); });
+  }
+
+  jint run(const char* port = "COM5") { return runNative(host.env(), receiver, port ? host.newString(port) : nullptr); }
+
+  std::vector<Train> trains() const {
+    std::vector<Train> result;
+    for (const PutEventCall& call : host.calls()) result.push_back(call.train);
+    return result;
+  }
+
+  PluginLibrary dll{GetParam().file};
+  VirtualSerialLine line{dll.module()};
+  jnihost::JniHost host;
+  jobject receiver = host.newReceiver(PutEventForms::Array);
+  PortRun runNative = dll.native<PortRun>("EdgeLine", "nativeRun", 12);
+  VoidNative close = dll.native<VoidNative>("EdgeLine", "nativeCloseDevice", 8);
+  std::vector<int32_t> answers;
+  const int64_t t0 = line.now() + ms(100);
+};
+
+TEST_P(EdgeLineTest, SettingsNativesStoreAnyValueAndKeepItPerDll) {
+  auto getFrequency = dll.native<IntGetter>("EdgeLine", "nativeGetCallbackFrequency", 8);
+  auto getGap = dll.native<IntGetter>("EdgeLine", "nativeGetRepeatGap", 8);
+  auto setFrequency = dll.native<IntSetter>("EdgeLine", "nativeSetCallbackFrequency", 12);
+  auto setGap = dll.native<IntSetter>("EdgeLine", "nativeSetRepeatGap", 12);
+  JNIEnv* env = host.env();
+  EXPECT_EQ(getFrequency(env, receiver), 200);
+  EXPECT_EQ(getGap(env, receiver), 300);
+  EXPECT_EQ(setFrequency(env, receiver, -5), -5);
+  EXPECT_EQ(setGap(env, receiver, 0), 0);
+  EXPECT_EQ(getFrequency(env, receiver), -5);
+  EXPECT_EQ(getGap(env, receiver), 0);
+  EXPECT_EQ(setFrequency(env, receiver, 2147483647), 2147483647);
+  EXPECT_EQ(getFrequency(env, receiver), 2147483647);
+}
+
+TEST_P(EdgeLineTest, ClassWithoutArrayPutEventOpensNothing) {
+  for (PutEventForms forms : {PutEventForms::Neither, PutEventForms::Code}) {
+    JNIEnv* env = host.env();
+    EXPECT_EQ(runNative(env, host.newReceiver(forms), host.newString("COM5")), 0);
+    EXPECT_EQ(host.pendingException(env), "java/lang/NoSuchMethodError");
+    env->ExceptionClear();
+  }
+  EXPECT_TRUE(line.record().opened.empty());
+  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
+}
+
+TEST_P(EdgeLineTest, DeliversATrainThroughTheCallersEnvironmentAndClosesCleanly) {
+  const int64_t end = burst(t0, {0, 2});
+  closeAt(end + ms(40));
+  JNIEnv* env = host.env();
+  EXPECT_NE(runNative(env, receiver, host.newString("COM5")), 0) << "the result of closing the port";
+
+  const std::vector<PutEventCall> calls = host.calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].train, Train{23}) << "2 ms is 23.4 units";
+  EXPECT_FALSE(calls[0].repeat);
+  EXPECT_EQ(calls[0].clock, end);
+  EXPECT_EQ(calls[0].env, env);
+  EXPECT_EQ(calls[0].thread, GetCurrentThreadId());
+  EXPECT_EQ(calls[0].liveLocalRefs, 2) << "the receiver's class and the one array";
+  EXPECT_LE(host.liveLocalRefs(), 1) << "every array released";
+  EXPECT_EQ(host.stringsNotReleased(), 0);
+
+  const VirtualSerialLine::Record r = line.record();
+  EXPECT_EQ(r.opened, std::vector<std::string>{"\\\\.\\COM5"});
+  EXPECT_TRUE(r.openFlags & FILE_FLAG_OVERLAPPED);
+  EXPECT_EQ(r.eventMask, GetParam().lineEvent);
+  ASSERT_TRUE(r.stateWritten);
+  EXPECT_EQ(r.stateAfter.fDtrControl, static_cast<DWORD>(DTR_CONTROL_ENABLE));
+  EXPECT_EQ(r.stateAfter.fRtsControl, static_cast<DWORD>(RTS_CONTROL_ENABLE));
+  DCB untouched = r.stateAfter;
+  untouched.fDtrControl = r.stateBefore.fDtrControl;
+  untouched.fRtsControl = r.stateBefore.fRtsControl;
+  EXPECT_EQ(memcmp(&untouched, &r.stateBefore, sizeof(DCB)), 0) << "only DTR and RTS may change";
+  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(HIGH_PRIORITY_CLASS));
+  EXPECT_TRUE(r.portClosed);
+  EXPECT_FALSE(r.closedWithWaitPending) << "a pending wait must be cancelled and awaited first";
+  EXPECT_EQ(r.waitsStartedWhilePending, 0);
+}
+
+TEST_P(EdgeLineTest, PortThatCannotBeOpened) {
+  const std::string tooLong(124, 'X');
+  const char* ports[] = {"COM99", nullptr, tooLong.c_str()};
+  boxwatcher::BoxWatcher watcher;
+  for (const char* port : ports) EXPECT_EQ(run(port), 0) << (port ? port : "(null)");
+
+  EXPECT_EQ(line.record().opened, std::vector<std::string>{"\\\\.\\COM99"}) << "nothing to open for the others";
+  EXPECT_TRUE(host.calls().empty());
+  const std::vector<boxwatcher::Box> boxes = watcher.boxes();
+  if (GetParam().boxWhenPortFails) {
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const boxwatcher::Box& box : boxes) {
+      EXPECT_EQ(box.text, L"Failed to open COM port");
+      EXPECT_EQ(box.caption, L"Kavrel");
+    }
+  } else {
+    EXPECT_TRUE(boxes.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, EdgeLineTest, testing::ValuesIn(kBuilds),
+                         [](const testing::TestParamInfo<Build>& info) {
+                           std::string name = info.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
+
+// The receive loop is one source for all three builds; its timing rules are shown on edgeline.
+class EdgeLineLoopTest : public EdgeLineTest {};
+
+TEST_P(EdgeLineLoopTest, GateAndRepeatFlagAgainstThePreviousDelivery) {
+  const int64_t a = burst(t0);
+  burst(a + ms(199) - ms(16));                    // ends 199 ms after a: dropped
+  const int64_t c = burst(a + ms(250) - ms(16));
+  const int64_t d = burst(c + ms(200) - ms(16));  // exactly the callback frequency after c
+  const int64_t e = burst(d + ms(300) - ms(16));  // exactly the repeat gap after d: a repeat
+  const int64_t f = burst(e + ms(301) - ms(16));  // 301 ms after e: not a repeat
+  closeAt(f + ms(20));
+  run();
+
+  const std::vector<PutEventCall> calls = host.calls();
+  ASSERT_EQ(calls.size(), 5u);
+  const int64_t expectedClock[] = {a, c, d, e, f};
+  const bool expectedRepeat[] = {false, true, true, true, false};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(calls[i].clock, expectedClock[i]) << "delivery " << i;
+    EXPECT_EQ(calls[i].repeat, expectedRepeat[i]) << "delivery " << i;
+    EXPECT_EQ(calls[i].train, Train{11});
+  }
+}
+
+TEST_P(EdgeLineLoopTest, MinusOneForcesTheNextBurstThrough) {
+  answers = {-1, 0};
+  const int64_t a = burst(t0);
+  const int64_t b = burst(a + ms(20));
+  const int64_t c = burst(b + ms(20));  // the gate applies again
+  closeAt(c + ms(20));
+  run();
+  ASSERT_EQ(host.calls().size(), 2u);
+  EXPECT_EQ(host.calls()[1].clock, b) << "the second burst ended 20 ms after the first";
+}
+
+TEST_P(EdgeLineLoopTest, ShapesOfBursts) {
+  // One edge alone; a first interval of 0.3 ms (a glitch); 300 edges; a burst cleaned to nothing.
+  const int64_t lone = burst(t0, {0});
+  const int64_t glitchy = burst(lone + ms(300), {0, 0.3, 1.3, 2.3, 3.3});
+  std::vector<double> many{0};
+  for (int i = 0; i < 300; ++i) many.push_back(many.back() + (i < 255 ? 0.6 : i == 255 ? 0.2 : 1.0));
+  const int64_t full = burst(glitchy + ms(300), many);
+  const int64_t empty = burst(full + ms(300), {0, 0.2});
+  const int64_t after = burst(empty + ms(200));
+  closeAt(after + ms(20));
+  run();
+
+  const std::vector<Train> delivered = trains();
+  ASSERT_EQ(delivered.size(), 3u);
+  EXPECT_EQ(delivered[0], Train{11}) << "the glitch at index 0 and the odd index after it are dropped";
+  ASSERT_EQ(delivered[1].size(), 255u);
+  EXPECT_EQ(delivered[1].front(), 7);
+  EXPECT_EQ(delivered[1].back(), 9) << "the 256th interval is the last one stored";
+  EXPECT_EQ(host.calls()[2].clock, after);
+  EXPECT_FALSE(host.calls()[2].repeat) << "the empty burst did not count as a delivery";
+}
+
+TEST_P(EdgeLineLoopTest, CloseDuringABurstEndsWithinOneWaitAndDropsIt) {
+  int eventWaitsAtClose = -1;
+  int64_t closedAt = 0;
+  burst(t0, {0, 1, 2});
+  line.at(t0 + ms(5), [&] {
+    closeFromAnotherThread();
+    eventWaitsAtClose = line.record().eventWaits;
+    closedAt = line.now();
+  });
+  run();
+  const VirtualSerialLine::Record r = line.record();
+  EXPECT_TRUE(host.calls().empty());
+  EXPECT_EQ(r.eventWaits, eventWaitsAtClose) << "no wait after the one the close came in";
+  EXPECT_LE(line.now(), closedAt + kQuiet);
+  EXPECT_TRUE(r.portClosed);
+  EXPECT_GE(r.cancels, 1) << "the wait left pending was cancelled";
+  EXPECT_FALSE(r.closedWithWaitPending);
+}
+
+TEST_P(EdgeLineLoopTest, CloseBeforeRunHasNoEffect) {
+  closeFromAnotherThread();
+  closeAt(burst(t0) + ms(20));
+  run();
+  EXPECT_EQ(host.calls().size(), 1u);
+}
+
+TEST_P(EdgeLineLoopTest, SecondRunWhileOneRunsReturnsAtOnce) {
+  jint second = -1;
+  line.at(t0, [&] {
+    std::thread([&] { second = runNative(host.env(), host.newReceiver(PutEventForms::Array), host.newString("COM5")); }).join();
+  });
+  closeAt(burst(t0 + ms(10)) + ms(20));
+  run();
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(line.record().opened.size(), 1u) << "the second run touched no port";
+  EXPECT_EQ(host.calls().size(), 1u) << "the first run went on";
+}
+
+TEST_P(EdgeLineLoopTest, RunAgainKeepsSettingsAndStartsPacingAfresh) {
+  dll.native<IntSetter>("EdgeLine", "nativeSetCallbackFrequency", 12)(host.env(), receiver, 500);
+  closeAt(burst(t0) + ms(20));
+  run();
+  ASSERT_EQ(host.calls().size(), 1u);
+
+  ASSERT_TRUE(line.record().portClosed);
+  // The second run's first burst passes at once; the next one, 266 ms later, does not.
+  const int64_t again = burst(line.now() + ms(50));
+  const int64_t soon = burst(again + ms(250));  // 266 ms: only the kept 500 ms setting drops it
+  closeAt(soon + ms(20));
+  run();
+  ASSERT_EQ(host.calls().size(), 2u);
+  EXPECT_EQ(line.record().opened.size(), 2u);
+  EXPECT_EQ(host.calls()[1].clock, again);
+  EXPECT_FALSE(host.calls()[1].repeat) << "pacing state starts afresh with each run";
+}
+
+TEST_P(EdgeLineLoopTest, FailingWaitsDeliverNothingUntilClosed) {
+  line.failWaits();
+  burst(t0);
+  closeAt(t0 + ms(100));
+  run();
+  EXPECT_TRUE(host.calls().empty());
+  EXPECT_TRUE(line.record().portClosed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edgeline, EdgeLineLoopTest, testing::Values(kBuilds[0]),
+                         [](const testing::TestParamInfo<Build>&) { return std::string("edgeline"); });
+
+}  // namespace
+}  // namespace wine_tests

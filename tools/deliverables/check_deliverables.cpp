@@ -1,0 +1,93 @@
+// Lists the deliverables in dist/ and checks each against what the Java application and Windows
+// expect of it: a 32-bit image, exactly the natives of its receiver class under their decorated
+// names, its own file name in the export directory, and imports from Windows system DLLs only.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pe_image.h"
+
+namespace {
+
+struct Deliverable {
+  std::string file;
+  std::string receiverClass;  // empty for the launcher
+  std::vector<std::string> natives;
+};
+
+const std::vector<std::string> kSettingsNatives = {"nativeGetCallbackFrequency@8", "nativeGetRepeatGap@8",
+                                                   "nativeSetCallbackFrequency@12", "nativeSetRepeatGap@12"};
+
+std::vector<std::string> with(std::vector<std::string> extra) {
+  extra.insert(extra.end(), kSettingsNatives.begin(), kSettingsNatives.end());
+  return extra;
+}
+
+const std::vector<Deliverable> kDeliverables = {
+    {"edgeline.dll", "EdgeLine", with({"nativeRun@12", "nativeCloseDevice@8"})},
+    {"edgeline2.dll", "EdgeLine", with({"nativeRun@12", "nativeCloseDevice@8"})},
+    {"edgeline3.dll", "EdgeLine", with({"nativeRun@12", "nativeCloseDevice@8"})},
+};
+
+const std::set<std::string> kSystemDlls = {"kernel32.dll", "user32.dll", "advapi32.dll", "shlwapi.dll",
+                                           "setupapi.dll", "cfgmgr32.dll", "ole32.dll", "oleaut32.dll",
+                                           "version.dll", "msvcrt.dll", "gdi32.dll", "shell32.dll"};
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+bool check(const std::string& dist, const Deliverable& d) {
+  std::ifstream in(dist + "/" + d.file, std::ios::binary);
+  if (!in) {
+    std::printf("%-16s MISSING\n", d.file.c_str());
+    return false;
+  }
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto image = deliverables::readPeImage(bytes);
+  if (!image) {
+    std::printf("%-16s not a PE32 image\n", d.file.c_str());
+    return false;
+  }
+  std::vector<std::string> problems;
+  if (image->machine != 0x14c) problems.push_back("not an i386 image");
+  std::vector<std::string> expected;
+  for (const std::string& native : d.natives)
+    expected.push_back("_Java_com_tovasi_shared_hardware_signalReceiver_implementation_" + d.receiverClass + "_" + native);
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> exports = image->exports;
+  std::sort(exports.begin(), exports.end());
+  if (exports != expected) {
+    for (const std::string& e : expected)
+      if (!std::binary_search(exports.begin(), exports.end(), e)) problems.push_back("missing export " + e);
+    for (const std::string& e : exports)
+      if (!std::binary_search(expected.begin(), expected.end(), e)) problems.push_back("unexpected export " + e);
+  }
+  if (image->isDll && image->exportName != d.file) problems.push_back("export directory names " + image->exportName);
+  for (const std::string& dll : image->imports)
+    if (!kSystemDlls.count(lower(dll))) problems.push_back("imports " + dll + ", which Windows does not ship");
+
+  std::printf("%-16s %-9s %2zu exports  imports:", d.file.c_str(), d.receiverClass.c_str(), image->exports.size());
+  for (const std::string& dll : image->imports) std::printf(" %s", dll.c_str());
+  std::printf("  %s\n", problems.empty() ? "ok" : "FAILED");
+  for (const std::string& p : problems) std::printf("    %s\n", p.c_str());
+  return problems.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: check-deliverables DIST_DIR\n");
+    return 2;
+  }
+  bool ok = true;
+  for (const Deliverable& d : kDeliverables) ok = check(argv[1], d) && ok;
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,86 @@
+// A bounds-checked reader of PE32 headers, exports and imports.
+#include "pe_image.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace deliverables {
+namespace {
+
+class Reader {
+ public:
+  explicit Reader(const std::vector<uint8_t>& file) : file_(file) {}
+
+  bool has(size_t offset, size_t size) const { return offset <= file_.size() && size <= file_.size() - offset; }
+  uint16_t u16(size_t offset) const { return has(offset, 2) ? uint16_t(file_[offset] | file_[offset + 1] << 8) : fail(); }
+  uint32_t u32(size_t offset) const {
+    return has(offset, 4) ? uint32_t(u16(offset)) | uint32_t(u16(offset + 2)) << 16 : fail();
+  }
+  std::string text(size_t offset) const {
+    std::string s;
+    for (; has(offset, 1) && file_[offset] != 0; ++offset) s.push_back(char(file_[offset]));
+    if (!has(offset, 1)) fail();
+    return s;
+  }
+  bool bad() const { return bad_; }
+
+ private:
+  uint32_t fail() const {
+    bad_ = true;
+    return 0;
+  }
+  const std::vector<uint8_t>& file_;
+  mutable bool bad_ = false;
+};
+
+struct Section {
+  uint32_t virtualAddress, virtualSize, rawOffset, rawSize;
+};
+
+}  // namespace
+
+std::optional<PeImage> readPeImage(const std::vector<uint8_t>& file) {
+  Reader r(file);
+  if (r.u16(0) != 0x5A4D) return std::nullopt;  // "MZ"
+  const size_t nt = r.u32(0x3C);
+  if (r.u32(nt) != 0x00004550) return std::nullopt;  // "PE\0\0"
+  PeImage image;
+  image.machine = r.u16(nt + 4);
+  const uint16_t sectionCount = r.u16(nt + 6);
+  const uint16_t optionalSize = r.u16(nt + 20);
+  image.isDll = (r.u16(nt + 22) & 0x2000) != 0;
+  const size_t optional = nt + 24;
+  if (r.u16(optional) != 0x10B) return std::nullopt;  // PE32, not PE32+
+  image.subsystem = r.u16(optional + 68);
+  const uint32_t exportRva = r.u32(optional + 96);
+  const uint32_t importRva = r.u32(optional + 104);
+
+  std::vector<Section> sections;
+  for (size_t i = 0, at = optional + optionalSize; i < sectionCount; ++i, at += 40)
+    sections.push_back({r.u32(at + 12), r.u32(at + 8), r.u32(at + 20), r.u32(at + 16)});
+  auto offsetOf = [&](uint32_t rva) -> size_t {
+    for (const Section& s : sections)
+      if (rva >= s.virtualAddress && rva - s.virtualAddress < std::max(s.virtualSize, s.rawSize))
+        return size_t(s.rawOffset) + (rva - s.virtualAddress);
+    return file.size();  // out of the file: every read of it fails
+  };
+
+  if (exportRva != 0) {
+    const size_t dir = offsetOf(exportRva);
+    image.exportName = r.text(offsetOf(r.u32(dir + 12)));
+    const uint32_t nameCount = r.u32(dir + 24);
+    const size_t names = offsetOf(r.u32(dir + 32));
+    for (uint32_t i = 0; i < nameCount && !r.bad(); ++i) image.exports.push_back(r.text(offsetOf(r.u32(names + 4 * i))));
+  }
+  if (importRva != 0) {
+    for (size_t d = offsetOf(importRva); !r.bad(); d += 20) {
+      const uint32_t nameRva = r.u32(d + 12);
+      if (nameRva == 0) break;
+      image.imports.push_back(r.text(offsetOf(nameRva)));
+    }
+  }
+  if (r.bad()) return std::nullopt;
+  return image;
+}
+
+}  // namespace deliverables
