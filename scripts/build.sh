@@ -1,0 +1,11 @@
+#!/bin/sh
+# The main job: sets up the machine if needed, builds every deliverable into dist/ and lists them
+# with their exports and imports checked.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$root/build" >/dev/null
+cmake --build "$root/build" -j "$(nproc)"
+echo
+echo "Deliverables in $root/dist:"
+"$root/build/tools/deliverables/check-deliverables" "$root/dist"

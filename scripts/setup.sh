@@ -1,0 +1,19 @@
+#!/bin/sh
+# Installs what building and testing need, when missing, on Debian 12 as root: the 32-bit
+# mingw-w64 compilers, 32-bit Wine, CMake, GoogleTest sources and the JDK's JNI headers.
+set -eu
+packages="cmake make g++ googletest g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 openjdk-17-jdk-headless"
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" != 0 ]; then
+  echo "setup needs root to install packages" >&2
+  exit 1
+fi
+dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+apt-get update -q
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
