@@ -1,6 +1,7 @@
 # Linux side: the pure logic under AddressSanitizer and UBSan, the native tools, and the
 # Windows build as an external project whose tests CTest runs under Wine.
 include(ExternalProject)
+set(KAVREL_DIST_DIR ${CMAKE_SOURCE_DIR}/dist CACHE PATH "Where the deliverables go")
 enable_testing()
 
 if(NOT CMAKE_BUILD_TYPE)
@@ -28,7 +29,7 @@ ExternalProject_Add(windows
   BINARY_DIR ${CMAKE_BINARY_DIR}/windows
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake
-    -DKAVREL_DIST_DIR=${CMAKE_SOURCE_DIR}/dist
+    -DKAVREL_DIST_DIR=${KAVREL_DIST_DIR}
     -DKAVREL_HOST_TOOLS_DIR=${CMAKE_BINARY_DIR}/tools
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")

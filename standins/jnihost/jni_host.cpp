@@ -32,15 +32,16 @@ struct Method {
 };
 const Method kPutEventArray{"([IZ)I", true};
 const Method kPutEventCode{"(IZ)I", false};
+const Method kStringFromBytes{"([B)V", false};
 
 }  // namespace
 
 struct JniHost::Object {
-  enum class Kind { Class, Receiver, IntArray, String } kind = Kind::Class;
+  enum class Kind { Class, Receiver, IntArray, ByteArray, String } kind = Kind::Class;
   const Object* receiverClass = nullptr;  // Receiver: its class
   PutEventForms forms = PutEventForms::Neither;  // Class: which putEvent it offers
   std::vector<int32_t> ints;
-  std::string utf;
+  std::string utf;  // String: its modified UTF-8; ByteArray: its bytes
 };
 
 // A JNIEnv whose first member is the function table, as the JNI header lays it out.
@@ -60,6 +61,8 @@ struct JniHost::State {
   std::function<int64_t()> clock = [] { return int64_t{0}; };
   std::function<int32_t(const PutEventCall&)> answer = [](const PutEventCall&) { return 0; };
   std::set<const char*> heldUtf;
+  Object* stringClass = nullptr;
+  bool stringClassMissing = false;
   JNINativeInterface_ table;
 };
 
@@ -114,7 +117,9 @@ struct Functions {
     Object* c = object(s, cls, Object::Kind::Class, "GetMethodID");
     if (s.liveRefs.count(c) == 0) fail("GetMethodID got a class reference that is not alive");
     const Method* method = nullptr;
-    if (std::string(name) == "putEvent") {
+    if (c == s.stringClass && std::string(name) == "<init>" && std::string(sig) == kStringFromBytes.signature)
+      method = &kStringFromBytes;
+    if (c != s.stringClass && std::string(name) == "putEvent") {
       const bool array = c->forms == PutEventForms::Array || c->forms == PutEventForms::Both;
       const bool code = c->forms == PutEventForms::Code || c->forms == PutEventForms::Both;
       if (array && std::string(sig) == kPutEventArray.signature) method = &kPutEventArray;
@@ -187,9 +192,63 @@ struct Functions {
     for (jsize i = 0; i < length; ++i) a->ints[static_cast<size_t>(start + i)] = static_cast<int32_t>(buffer[i]);
   }
 
+  static jclass JNICALL FindClass(JNIEnv* env, const char* name) {
+    JniHost::State& s = plainCall(env, "FindClass");
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (std::string(name) != "java/lang/String") fail("FindClass(\"%s\"): the stand-in knows only java/lang/String", name);
+    if (s.stringClassMissing) {
+      thread(env).pendingException = "java/lang/NoClassDefFoundError";
+      return nullptr;
+    }
+    return static_cast<jclass>(newLocal(s, s.stringClass));
+  }
+
+  static jbyteArray JNICALL NewByteArray(JNIEnv* env, jsize length) {
+    JniHost::State& s = plainCall(env, "NewByteArray");
+    if (length < 0) fail("NewByteArray with length %ld", static_cast<long>(length));
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.objects.push_back(makeObject(Object::Kind::ByteArray));
+    s.objects.back()->utf.assign(static_cast<size_t>(length), '\0');
+    return static_cast<jbyteArray>(newLocal(s, s.objects.back().get()));
+  }
+
+  static void JNICALL SetByteArrayRegion(JNIEnv* env, jbyteArray array, jsize start, jsize length, const jbyte* buffer) {
+    JniHost::State& s = plainCall(env, "SetByteArrayRegion");
+    std::lock_guard<std::mutex> lock(s.mutex);
+    Object* a = object(s, array, Object::Kind::ByteArray, "SetByteArrayRegion");
+    if (start < 0 || length < 0 || static_cast<size_t>(start) + static_cast<size_t>(length) > a->utf.size())
+      fail("SetByteArrayRegion out of bounds");
+    for (jsize i = 0; i < length; ++i) a->utf[static_cast<size_t>(start + i)] = static_cast<char>(buffer[i]);
+  }
+
+  // Only new String(byte[]) exists; the stand-in's default charset keeps the bytes as they are.
+  static jobject JNICALL NewObjectV(JNIEnv* env, jclass cls, jmethodID id, va_list args) {
+    JniHost::State& s = plainCall(env, "NewObject");
+    std::lock_guard<std::mutex> lock(s.mutex);
+    Object* c = object(s, cls, Object::Kind::Class, "NewObject");
+    if (c != s.stringClass || reinterpret_cast<const Method*>(id) != &kStringFromBytes)
+      fail("NewObject of something other than new String(byte[])");
+    jobject bytes = va_arg(args, jobject);
+    if (s.liveRefs.count(reinterpret_cast<Object*>(bytes)) == 0) fail("new String(byte[]) got an array reference that is not alive");
+    const std::string text = object(s, bytes, Object::Kind::ByteArray, "NewObject")->utf;
+    s.objects.push_back(makeObject(Object::Kind::String));
+    s.objects.back()->utf = text;
+    return newLocal(s, s.objects.back().get());
+  }
+
+  static jobject JNICALL NewObject(JNIEnv* env, jclass cls, jmethodID id, ...) {
+    va_list args;
+    va_start(args, id);
+    jobject result = NewObjectV(env, cls, id, args);
+    va_end(args);
+    return result;
+  }
+
   static jsize JNICALL GetArrayLength(JNIEnv* env, jarray array) {
     JniHost::State& s = plainCall(env, "GetArrayLength");
     std::lock_guard<std::mutex> lock(s.mutex);
+    for (const auto& o : s.objects)
+      if (o.get() == reinterpret_cast<Object*>(array) && o->kind == Object::Kind::ByteArray) return static_cast<jsize>(o->utf.size());
     return static_cast<jsize>(object(s, array, Object::Kind::IntArray, "GetArrayLength")->ints.size());
   }
 
@@ -261,6 +320,8 @@ void fillUnexpected(void** slots, std::integer_sequence<unsigned, Slots...>) {
 }  // namespace
 
 JniHost::JniHost() : state_(std::make_unique<State>()) {
+  state_->objects.push_back(Functions::makeObject(Object::Kind::Class));
+  state_->stringClass = state_->objects.back().get();
   fillUnexpected(reinterpret_cast<void**>(&state_->table), std::make_integer_sequence<unsigned, kSlots>());
   JNINativeInterface_& t = state_->table;
   t.GetObjectClass = &Functions::GetObjectClass;
@@ -270,6 +331,11 @@ JniHost::JniHost() : state_(std::make_unique<State>()) {
   t.NewIntArray = &Functions::NewIntArray;
   t.SetIntArrayRegion = &Functions::SetIntArrayRegion;
   t.GetArrayLength = &Functions::GetArrayLength;
+  t.FindClass = &Functions::FindClass;
+  t.NewByteArray = &Functions::NewByteArray;
+  t.SetByteArrayRegion = &Functions::SetByteArrayRegion;
+  t.NewObject = &Functions::NewObject;
+  t.NewObjectV = &Functions::NewObjectV;
   t.DeleteLocalRef = &Functions::DeleteLocalRef;
   t.NewStringUTF = &Functions::NewStringUTF;
   t.GetStringUTFChars = &Functions::GetStringUTFChars;
@@ -312,6 +378,13 @@ jstring JniHost::newString(const std::string& utf8) {
   state_->objects.back()->utf = utf8;
   return reinterpret_cast<jstring>(state_->objects.back().get());
 }
+
+std::string JniHost::text(jstring str) const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return Functions::object(*state_, str, Object::Kind::String, "text")->utf;
+}
+
+void JniHost::hideStringClass(bool hidden) { state_->stringClassMissing = hidden; }
 
 void JniHost::setClock(std::function<int64_t()> clock) { state_->clock = std::move(clock); }
 

@@ -41,6 +41,11 @@ class JniHost {
   // A Java string, held by the test.
   jstring newString(const std::string& utf8);
 
+  // The text of a Java string, such as one a native returned.
+  std::string text(jstring str) const;
+  // Makes FindClass("java/lang/String") fail, as in a VM that cannot load it.
+  void hideStringClass(bool hidden);
+
   // Stamps each putEvent call; the default clock reads 0.
   void setClock(std::function<int64_t()> clock);
   // Decides putEvent's result; the default answers 0. Runs on the calling thread, unlocked.
