@@ -19,6 +19,8 @@ struct BoxCase {
   Setting setting;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+
 class NoRunnableJava : public KavrelFixture, public testing::WithParamInterface<BoxCase> {};
 
 TEST_P(NoRunnableJava, ShowsOneBoxAndEndsWithStatusOne) {

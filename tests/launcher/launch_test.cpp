@@ -59,6 +59,8 @@ struct ChoiceCase {
   Place chosen;
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.name; }
+
 class JavaChoice : public KavrelFixture, public testing::WithParamInterface<ChoiceCase> {
  protected:
   const ScratchDir& folder(Place place) const {

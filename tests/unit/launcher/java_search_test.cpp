@@ -24,9 +24,14 @@ TEST(JavaCandidates, FollowOwnDirectorySystemWindowsThenPath) {
 }
 
 struct PathCase {
+  const char* name;
   const wchar_t* pathVariable;
   std::vector<std::wstring> fromPath;  // the candidates PATH adds, in order
 };
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+  *out << "PATH=" << testing::PrintToString(std::wstring(c.pathVariable));
+}
 
 class PathEntries : public testing::TestWithParam<PathCase> {};
 
@@ -38,18 +43,19 @@ TEST_P(PathEntries, GiveOnlyAbsoluteDirectories) {
 }
 
 const PathCase pathCases[] = {
-    {L"", {}},
-    {L";;", {}},
-    {L"C:\\Java\\bin\\", {L"C:\\Java\\bin\\java.exe"}},
-    {L"C:\\", {L"C:\\java.exe"}},
-    {L"\"C:\\Program Files\\Java\\bin\"", {L"C:\\Program Files\\Java\\bin\\java.exe"}},
-    {L"C:\\a;;C:\\b;", {L"C:\\a\\java.exe", L"C:\\b\\java.exe"}},
+    {"Empty", L"", {}},
+    {"OnlySeparators", L";;", {}},
+    {"TrailingBackslash", L"C:\\Java\\bin\\", {L"C:\\Java\\bin\\java.exe"}},
+    {"DriveRoot", L"C:\\", {L"C:\\java.exe"}},
+    {"Quoted", L"\"C:\\Program Files\\Java\\bin\"", {L"C:\\Program Files\\Java\\bin\\java.exe"}},
+    {"EmptyEntries", L"C:\\a;;C:\\b;", {L"C:\\a\\java.exe", L"C:\\b\\java.exe"}},
     // Each of these resolves against the current directory, which is never searched.
-    {L".;.\\bin;..;bin;C:bin;\\bin;C:\\real", {L"C:\\real\\java.exe"}},
-    {L"c:/jre/bin", {L"c:/jre/bin\\java.exe"}},
+    {"RelativeEntries", L".;.\\bin;..;bin;C:bin;\\bin;C:\\real", {L"C:\\real\\java.exe"}},
+    {"ForwardSlashes", L"c:/jre/bin", {L"c:/jre/bin\\java.exe"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Variable, PathEntries, testing::ValuesIn(pathCases));
+INSTANTIATE_TEST_SUITE_P(Variable, PathEntries, testing::ValuesIn(pathCases),
+                         [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
 
 TEST(JavaCandidates, SkipPlacesThePlatformCouldNotName) {
   const std::vector<std::wstring> expected = {L"D:\\Apps\\Kavrel\\java.exe",

@@ -6,9 +6,14 @@
 namespace {
 
 struct DirectoryCase {
+  const char* name;
   const wchar_t* modulePath;
   const wchar_t* directory;  // nullptr: no directory may be named
 };
+
+void PrintTo(const DirectoryCase& c, std::ostream* out) {
+  *out << testing::PrintToString(std::wstring(c.modulePath));
+}
 
 class ModuleDirectory : public testing::TestWithParam<DirectoryCase> {};
 
@@ -24,24 +29,25 @@ TEST_P(ModuleDirectory, IsTheWholeDirectoryOrNothing) {
 }
 
 const DirectoryCase directoryCases[] = {
-    {L"C:\\Program Files\\Kavrel\\Kavrel.3.exe", L"C:\\Program Files\\Kavrel"},
-    {L"C:\\Kavrel.3.exe", L"C:\\"},
-    {L"x:\\Kavrel.3.exe", L"x:\\"},
-    {L"C:\\a.b\\c.d\\Kavrel.3.exe", L"C:\\a.b\\c.d"},
-    {L"C:/Games/Kavrel.3.exe", L"C:/Games"},
-    {L"\\\\server\\share\\Kavrel\\Kavrel.3.exe", L"\\\\server\\share\\Kavrel"},
-    {L"\\\\server\\share\\Kavrel.3.exe", L"\\\\server\\share"},
-    {L"\\\\?\\C:\\Kavrel.3.exe", L"\\\\?\\C:\\"},
-    {L"\\\\?\\C:\\deep\\Kavrel.3.exe", L"\\\\?\\C:\\deep"},
-    {L"\\\\?\\UNC\\server\\share\\Kavrel.3.exe", L"\\\\?\\UNC\\server\\share"},
-    {L"Kavrel.3.exe", nullptr},
-    {L"C:Kavrel.3.exe", nullptr},
-    {L"\\Kavrel.3.exe", nullptr},
-    {L"C:\\Kavrel\\", nullptr},
-    {L"", nullptr},
+    {"Folder", L"C:\\Program Files\\Kavrel\\Kavrel.3.exe", L"C:\\Program Files\\Kavrel"},
+    {"DriveRoot", L"C:\\Kavrel.3.exe", L"C:\\"},
+    {"LowerCaseDriveRoot", L"x:\\Kavrel.3.exe", L"x:\\"},
+    {"DottedFolders", L"C:\\a.b\\c.d\\Kavrel.3.exe", L"C:\\a.b\\c.d"},
+    {"ForwardSlashes", L"C:/Games/Kavrel.3.exe", L"C:/Games"},
+    {"ShareFolder", L"\\\\server\\share\\Kavrel\\Kavrel.3.exe", L"\\\\server\\share\\Kavrel"},
+    {"ShareRoot", L"\\\\server\\share\\Kavrel.3.exe", L"\\\\server\\share"},
+    {"LongFormDriveRoot", L"\\\\?\\C:\\Kavrel.3.exe", L"\\\\?\\C:\\"},
+    {"LongFormFolder", L"\\\\?\\C:\\deep\\Kavrel.3.exe", L"\\\\?\\C:\\deep"},
+    {"LongFormShare", L"\\\\?\\UNC\\server\\share\\Kavrel.3.exe", L"\\\\?\\UNC\\server\\share"},
+    {"BareName", L"Kavrel.3.exe", nullptr},
+    {"DriveRelative", L"C:Kavrel.3.exe", nullptr},
+    {"CurrentDriveRoot", L"\\Kavrel.3.exe", nullptr},
+    {"NoFileName", L"C:\\Kavrel\\", nullptr},
+    {"Empty", L"", nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, ModuleDirectory, testing::ValuesIn(directoryCases));
+INSTANTIATE_TEST_SUITE_P(Paths, ModuleDirectory, testing::ValuesIn(directoryCases),
+                         [](const testing::TestParamInfo<DirectoryCase>& info) { return info.param.name; });
 
 TEST(ModuleDirectoryLongPath, KeepsEveryCharacterOfADirectoryPastTheOldLimit) {
   std::wstring directory = L"C:\\";
