@@ -2,7 +2,7 @@
 // directory, hidden, and exits at once; says so in a box when Java cannot be started.
 #include <windows.h>
 
-#include <new>
+#include <exception>
 
 #include "failure_box.h"
 #include "java_places.h"
@@ -26,7 +26,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   bool started = false;
   try {
     started = runJava();
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {
+    // Out of memory, say: the user still learns that Java was not started.
   }
   if (!started) showFailureBox();
   return 1;
