@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "edge_burst.h"
+#include "edge_loop.h"
 #include "pacing.h"
 #include "pulse_train_cleaning.h"
 #include "settings.h"
@@ -15,13 +16,12 @@ namespace kavrel {
 // How long the line stays quiet before a burst counts as finished.
 inline constexpr uint32_t kEdgeLineQuietMs = 15;
 
-class EdgeLineLoop {
+class EdgeLineLoop : public EdgeLoop {
  public:
   EdgeLineLoop(int64_t ticksPerSecond, const Settings& settings, TrainSink& sink);
 
-  void edge(int64_t now) { burst_.edge(now); }
-  // No edge came for the quiet time; a burst being gathered is finished at counter reading now.
-  void quiet(int64_t now);
+  void edge(int64_t now) override { burst_.edge(now); }
+  void quiet(int64_t now) override;
 
   const Pacer& pacer() const { return pacer_; }
 

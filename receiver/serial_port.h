@@ -15,6 +15,8 @@ enum class PortPath {
 // the open. A null name or one too long for the device path counts as a port that cannot be
 // opened. Returns INVALID_HANDLE_VALUE on failure.
 HANDLE openSerialPort(JNIEnv* env, jstring portName, PortPath form, DWORD flags);
+// The same for a name already in hand; a null name or one too long for the path fails.
+HANDLE openSerialPort(const char* portName, PortPath form, DWORD flags);
 
 // Raises the whole process to the high priority class, for loops that time line edges.
 void raiseProcessPriority();
