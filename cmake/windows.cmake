@@ -27,6 +27,7 @@ endfunction()
 
 add_subdirectory(receiver)
 add_subdirectory(edgeline)
+add_subdirectory(vanta)
 if(EXISTS ${CMAKE_SOURCE_DIR}/launcher/CMakeLists.txt)
   add_subdirectory(launcher)
 endif()

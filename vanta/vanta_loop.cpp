@@ -1,0 +1,25 @@
+// The Vanta receive loop without its waits.
+#include "vanta_loop.h"
+
+#include "duration_units.h"
+
+namespace kavrel {
+namespace {
+
+constexpr PacingRule kVantaPacing{0, LastDeliveryMark::AfterDelivery, true};
+
+}  // namespace
+
+VantaLoop::VantaLoop(int64_t ticksPerSecond, const Settings& settings, TrainSink& sink)
+    : settings_(settings), sink_(sink), burst_(ticksPerDurationUnit(ticksPerSecond)), pacer_(kVantaPacing, ticksPerSecond) {}
+
+void VantaLoop::quiet(int64_t now) {
+  if (!burst_.gathering()) return;
+  if (pacer_.admit(now, settings_.callbackFrequency())) {
+    const bool repeat = pacer_.isRepeat(settings_.repeatGap());
+    pacer_.afterCall(sink_.deliver(burst_.durations(), burst_.size(), repeat));
+  }
+  burst_.clear();
+}
+
+}  // namespace kavrel
