@@ -2,18 +2,42 @@
 #include "virtual_serial_line.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace serialline {
 namespace {
 
-HANDLE const kPort = reinterpret_cast<HANDLE>(0x5E41);
+// Port i answers to handle kFirstPort + i * kPortStride; nothing else uses such values.
+const uintptr_t kFirstPort = 0x5E41;
+const uintptr_t kPortStride = 0x100;
 const ULONG_PTR kStatusCancelled = 0xC0000120;
 VirtualSerialLine* active = nullptr;
 
 decltype(&WaitForSingleObject) realWaitForSingleObject;
 decltype(&CloseHandle) realCloseHandle;
+
+// The index of the port a handle stands for; SIZE_MAX for any other handle.
+size_t portIndex(HANDLE handle) {
+  const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+  if (value < kFirstPort || (value - kFirstPort) % kPortStride != 0) return SIZE_MAX;
+  return (value - kFirstPort) / kPortStride;
+}
+
+bool lineOn(VirtualSerialLine::Wire wire, const DCB& state) {
+  switch (wire) {
+    case VirtualSerialLine::Wire::On:
+      return true;
+    case VirtualSerialLine::Wire::FollowsDtr:
+      return state.fDtrControl == DTR_CONTROL_ENABLE;
+    case VirtualSerialLine::Wire::FollowsRts:
+      return state.fRtsControl == RTS_CONTROL_ENABLE;
+    case VirtualSerialLine::Wire::Off:
+      break;
+  }
+  return false;
+}
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "virtual serial line: %s\n", what);
@@ -56,30 +80,55 @@ struct Stubs {
     std::lock_guard<std::recursive_mutex> lock(l.mutex_);
     l.record_.opened.push_back(path ? path : "(null)");
     l.record_.openFlags = flags;
-    if (path && std::find(l.ports_.begin(), l.ports_.end(), path) != l.ports_.end()) {
-      if (l.open_) fail("the port was opened twice");
-      l.open_ = true;
+    for (size_t i = 0; path && i < l.ports_.size(); ++i) {
+      VirtualSerialLine::Port& port = l.ports_[i];
+      if (port.path != path) continue;
+      if (port.open) fail("the port was opened twice");
+      port.open = true;
+      port.state = l.record_.stateBefore;
+      ++l.record_.portsOpen;
       l.record_.portClosed = false;
-      return kPort;
+      return reinterpret_cast<HANDLE>(kFirstPort + i * kPortStride);
     }
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
 
-  static BOOL WINAPI getCommState(HANDLE port, DCB* dcb) {
-    if (port != kPort) fail("GetCommState on a handle that is not the port");
-    *dcb = line().record_.stateBefore;
+  static VirtualSerialLine::Port& openPort(HANDLE handle, const char* call) {
+    VirtualSerialLine::Port* port = line().port(handle);
+    if (port == nullptr) fail((std::string(call) + " on a handle that is not an open port").c_str());
+    return *port;
+  }
+
+  static BOOL WINAPI getCommState(HANDLE handle, DCB* dcb) {
+    std::lock_guard<std::recursive_mutex> lock(line().mutex_);
+    *dcb = openPort(handle, "GetCommState").state;
     return TRUE;
   }
-  static BOOL WINAPI setCommState(HANDLE port, DCB* dcb) {
-    if (port != kPort) fail("SetCommState on a handle that is not the port");
+  static BOOL WINAPI setCommState(HANDLE handle, DCB* dcb) {
     std::lock_guard<std::recursive_mutex> lock(line().mutex_);
+    openPort(handle, "SetCommState").state = *dcb;
     line().record_.stateWritten = true;
     line().record_.stateAfter = *dcb;
+    line().record_.statesWritten.push_back(*dcb);
     return TRUE;
   }
+  static BOOL WINAPI getCommModemStatus(HANDLE handle, DWORD* status) {
+    VirtualSerialLine& l = line();
+    std::lock_guard<std::recursive_mutex> lock(l.mutex_);
+    const VirtualSerialLine::Port& port = openPort(handle, "GetCommModemStatus");
+    *status = VirtualSerialLine::modemStatus(port);
+    l.record_.statusReads.push_back({port.path, l.now_.load(), *status});
+    return TRUE;
+  }
+  static void WINAPI sleep(DWORD milliseconds) {
+    VirtualSerialLine& l = line();
+    std::lock_guard<std::recursive_mutex> lock(l.mutex_);
+    l.record_.sleeps.push_back(milliseconds);
+    advance(l, l.now_.load() + VirtualSerialLine::ms(milliseconds));
+  }
   static BOOL WINAPI setCommMask(HANDLE port, DWORD mask) {
-    if (port != kPort) fail("SetCommMask on a handle that is not the port");
+    openPort(port, "SetCommMask");
     std::lock_guard<std::recursive_mutex> lock(line().mutex_);
     line().record_.eventMask = mask;
     return TRUE;
@@ -87,7 +136,7 @@ struct Stubs {
 
   static BOOL WINAPI waitCommEvent(HANDLE port, DWORD* events, OVERLAPPED* overlapped) {
     VirtualSerialLine& l = line();
-    if (port != kPort) fail("WaitCommEvent on a handle that is not the port");
+    openPort(port, "WaitCommEvent");
     if (overlapped == nullptr) fail("WaitCommEvent without an overlapped record on an overlapped port");
     std::lock_guard<std::recursive_mutex> lock(l.mutex_);
     ++l.record_.waitsStarted;
@@ -153,7 +202,7 @@ struct Stubs {
   }
 
   static BOOL WINAPI cancelIo(HANDLE port) {
-    if (port != kPort) fail("CancelIo on a handle that is not the port");
+    openPort(port, "CancelIo");
     VirtualSerialLine& l = line();
     std::lock_guard<std::recursive_mutex> lock(l.mutex_);
     ++l.record_.cancels;
@@ -166,7 +215,7 @@ struct Stubs {
   }
 
   static BOOL WINAPI getOverlappedResult(HANDLE port, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait) {
-    if (port != kPort) fail("GetOverlappedResult on a handle that is not the port");
+    openPort(port, "GetOverlappedResult");
     VirtualSerialLine& l = line();
     std::lock_guard<std::recursive_mutex> lock(l.mutex_);
     if (l.pending_ && overlapped == l.pendingOverlapped_) {
@@ -183,16 +232,33 @@ struct Stubs {
   }
 
   static BOOL WINAPI closeHandle(HANDLE handle) {
-    if (handle != kPort) return realCloseHandle(handle);
     VirtualSerialLine& l = line();
     std::lock_guard<std::recursive_mutex> lock(l.mutex_);
-    if (!l.open_) fail("the port was closed when it was not open");
-    l.open_ = false;
+    const size_t index = portIndex(handle);
+    if (index >= l.ports_.size()) return realCloseHandle(handle);
+    VirtualSerialLine::Port& port = l.ports_[index];
+    if (!port.open) fail("the port was closed when it was not open");
+    port.open = false;
+    --l.record_.portsOpen;
     l.record_.portClosed = true;
     l.record_.closedWithWaitPending = l.pending_;
     return TRUE;
   }
 };
+
+VirtualSerialLine::Port* VirtualSerialLine::port(HANDLE handle) {
+  const size_t index = portIndex(handle);
+  if (index >= ports_.size() || !ports_[index].open) return nullptr;
+  return &ports_[index];
+}
+
+DWORD VirtualSerialLine::modemStatus(const Port& port) {
+  DWORD status = 0;
+  if (lineOn(port.wiring.cts, port.state)) status |= MS_CTS_ON;
+  if (lineOn(port.wiring.dsr, port.state)) status |= MS_DSR_ON;
+  if (lineOn(port.wiring.dcd, port.state)) status |= MS_RLSD_ON;
+  return status;
+}
 
 int64_t VirtualSerialLine::horizon() const { return lastScheduled_ + ms(60'000); }
 
@@ -208,6 +274,8 @@ VirtualSerialLine::VirtualSerialLine(HMODULE plugin, int64_t start) : now_(start
   patch_.replace(plugin, "GetCommState", reinterpret_cast<void*>(&Stubs::getCommState));
   patch_.replace(plugin, "SetCommState", reinterpret_cast<void*>(&Stubs::setCommState));
   patch_.replace(plugin, "SetCommMask", reinterpret_cast<void*>(&Stubs::setCommMask));
+  patch_.replace(plugin, "GetCommModemStatus", reinterpret_cast<void*>(&Stubs::getCommModemStatus));
+  patch_.replace(plugin, "Sleep", reinterpret_cast<void*>(&Stubs::sleep));
   patch_.replace(plugin, "WaitCommEvent", reinterpret_cast<void*>(&Stubs::waitCommEvent));
   patch_.replace(plugin, "WaitForSingleObject", reinterpret_cast<void*>(&Stubs::waitForSingleObject));
   patch_.replace(plugin, "CancelIo", reinterpret_cast<void*>(&Stubs::cancelIo));
@@ -220,9 +288,9 @@ VirtualSerialLine::~VirtualSerialLine() {
   active = nullptr;
 }
 
-void VirtualSerialLine::addPort(const std::string& devicePath) {
+void VirtualSerialLine::addPort(const std::string& path, Wiring wiring) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  ports_.push_back(devicePath);
+  ports_.push_back(Port{path, wiring, false, DCB{}});
 }
 
 void VirtualSerialLine::edgeAt(int64_t t) {

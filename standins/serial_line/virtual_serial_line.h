@@ -1,7 +1,8 @@
-// A serial port whose modem-status lines change on a script, on a virtual clock, for a plug-in
+// Serial ports whose modem-status lines change on a script, on a virtual clock, for a plug-in
 // DLL loaded in the test process. Wine's serial ports cannot raise modem-status events, so the
-// DLL's port calls, its event waits and its performance counter are answered from here through
-// its import table. Time moves only when the DLL waits, so timings are exact and cost nothing.
+// DLL's port calls, its event waits, its sleeps and its performance counter are answered from
+// here through its import table. Time moves only when the DLL waits or sleeps, so timings are
+// exact and cost nothing. Each port's inputs are wired to its outputs as a test chooses.
 #pragma once
 
 #include <windows.h>
@@ -29,8 +30,19 @@ class VirtualSerialLine {
   VirtualSerialLine(const VirtualSerialLine&) = delete;
   VirtualSerialLine& operator=(const VirtualSerialLine&) = delete;
 
-  // A device path the DLL can open, such as "\\.\COM5"; any other path fails to open.
-  void addPort(const std::string& devicePath);
+  // What an input line (CTS, DSR, DCD) of a port shows.
+  enum class Wire { Off, On, FollowsDtr, FollowsRts };
+  struct Wiring {  // all Off when value-initialised: no device
+    Wire cts;
+    Wire dsr;
+    Wire dcd;
+  };
+  // A Vanta receiver: DTR looped back to CTS, RTS to DCD, DSR off while no signal comes.
+  static constexpr Wiring kLoopBack{Wire::FollowsDtr, Wire::Off, Wire::FollowsRts};
+
+  // A path the DLL can open, such as "\\.\COM5" or the bare "COM5"; any other path fails to
+  // open. Every open of a port starts from the same settings, with DTR and RTS off.
+  void addPort(const std::string& path, Wiring wiring = Wiring{});
   // The watched line changes at virtual time t.
   void edgeAt(int64_t t);
   // Runs action on the DLL's waiting thread when the clock reaches t.
@@ -40,18 +52,27 @@ class VirtualSerialLine {
 
   int64_t now() const { return now_.load(); }
 
+  struct StatusRead {
+    std::string port;
+    int64_t t;
+    DWORD status;  // the MS_*_ON bits answered
+  };
   struct Record {
-    std::vector<std::string> opened;  // device paths the DLL tried to open
+    std::vector<std::string> opened;  // paths the DLL tried to open
     DWORD openFlags = 0;
     bool stateWritten = false;
-    DCB stateBefore{};  // what GetCommState answered
-    DCB stateAfter{};
+    DCB stateBefore{};  // the settings a port has when opened
+    DCB stateAfter{};   // the settings last written
+    std::vector<DCB> statesWritten;
+    std::vector<DWORD> sleeps;  // milliseconds of each Sleep
+    std::vector<StatusRead> statusReads;
     DWORD eventMask = 0;
     int waitsStarted = 0;
     int waitsStartedWhilePending = 0;
     int eventWaits = 0;  // waits on the overlapped record's event
     int cancels = 0;
-    bool portClosed = false;
+    bool portClosed = false;  // the port last opened
+    int portsOpen = 0;
     bool closedWithWaitPending = false;
   };
   Record record() const;
@@ -69,11 +90,19 @@ class VirtualSerialLine {
   mutable std::recursive_mutex mutex_;
   std::atomic<int64_t> now_;
   int64_t lastScheduled_;
-  std::vector<std::string> ports_;
+  struct Port {
+    std::string path;
+    Wiring wiring;
+    bool open = false;
+    DCB state{};
+  };
+  Port* port(HANDLE handle);
+  static DWORD modemStatus(const Port& port);
+
+  std::vector<Port> ports_;
   std::vector<int64_t> edges_;  // ascending
   std::vector<Action> actions_;  // ascending
   bool failWaits_ = false;
-  bool open_ = false;
   bool pending_ = false;
   bool cancelled_ = false;
   OVERLAPPED* pendingOverlapped_ = nullptr;
