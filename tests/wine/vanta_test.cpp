@@ -1,0 +1,211 @@
+// nativeRun of the shipped vanta DLL, hosted by the JNI stand-in, on a virtual serial line whose
+// DSR edges are scripted on a virtual clock.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "box_watcher.h"
+#include "jni_host.h"
+#include "plugin_library.h"
+#include "virtual_serial_line.h"
+
+namespace wine_tests {
+namespace {
+
+using jnihost::PutEventCall;
+using jnihost::PutEventForms;
+using serialline::VirtualSerialLine;
+using Train = std::vector<int32_t>;
+
+constexpr int64_t ms(double n) { return VirtualSerialLine::ms(n); }
+constexpr int64_t kQuiet = ms(30);
+
+class VantaTest : public testing::Test {
+ protected:
+  VantaTest() {
+    SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
+    line.addPort("COM5", VirtualSerialLine::kLoopBack);
+    host.setClock([this] { return line.now(); });
+    host.setPutEventAnswer([this](const PutEventCall&) {
+      if (answers.empty()) return 0;
+      const int32_t a = answers.front();
+      answers.erase(answers.begin());
+      return a;
+    });
+  }
+  ~VantaTest() override { SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS); }
+
+  // A burst of edges at start + offsets (ms); returns when it ends, one quiet spell after its last edge.
+  int64_t burst(int64_t start, std::vector<double> offsets = {0, 1}) {
+    for (double offset : offsets) line.edgeAt(start + ms(offset));
+    return start + ms(offsets.back()) + kQuiet;
+  }
+
+  void closeFromAnotherThread() {
+    std::thread([this] { close(host.env(), receiver); }).join();
+  }
+  void closeAt(int64_t t) {
+    line.at(t, [this] { closeFromAnotherThread(); });
+  }
+
+  jint run(const char* port = "COM5") { return runNative(host.env(), receiver, port ? host.newString(port) : nullptr); }
+
+  std::vector<Train> trains() const {
+    std::vector<Train> result;
+    for (const PutEventCall& call : host.calls()) result.push_back(call.train);
+    return result;
+  }
+
+  PluginLibrary dll{"vanta.dll"};
+  VirtualSerialLine line{dll.module()};
+  jnihost::JniHost host;
+  jobject receiver = host.newReceiver(PutEventForms::Array);
+  PortRun runNative = dll.native<PortRun>("Vanta", "nativeRun", 12);
+  VoidNative close = dll.native<VoidNative>("Vanta", "nativeCloseDevice", 8);
+  std::vector<int32_t> answers;
+  const int64_t t0 = line.now() + ms(100);
+};
+
+TEST_F(VantaTest, SettingsNativesStoreAnyValue) {
+  auto getFrequency = dll.native<IntGetter>("Vanta", "nativeGetCallbackFrequency", 8);
+  auto getGap = dll.native<IntGetter>("Vanta", "nativeGetRepeatGap", 8);
+  auto setFrequency = dll.native<IntSetter>("Vanta", "nativeSetCallbackFrequency", 12);
+  auto setGap = dll.native<IntSetter>("Vanta", "nativeSetRepeatGap", 12);
+  JNIEnv* env = host.env();
+  EXPECT_EQ(getFrequency(env, receiver), 200);
+  EXPECT_EQ(getGap(env, receiver), 300);
+  EXPECT_EQ(setFrequency(env, receiver, -5), -5);
+  EXPECT_EQ(setGap(env, receiver, 0), 0);
+  EXPECT_EQ(getFrequency(env, receiver), -5);
+  EXPECT_EQ(getGap(env, receiver), 0);
+  setFrequency(env, receiver, 200);
+  setGap(env, receiver, 300);
+}
+
+TEST_F(VantaTest, ClassWithoutArrayPutEventOpensNothing) {
+  for (PutEventForms forms : {PutEventForms::Neither, PutEventForms::Code}) {
+    JNIEnv* env = host.env();
+    EXPECT_EQ(runNative(env, host.newReceiver(forms), host.newString("COM5")), 0);
+    EXPECT_EQ(host.pendingException(env), "java/lang/NoSuchMethodError");
+    env->ExceptionClear();
+  }
+  EXPECT_TRUE(line.record().opened.empty());
+  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
+}
+
+TEST_F(VantaTest, DeliversATrainFromTheBarePortAndClosesCleanly) {
+  const int64_t end = burst(t0, {0, 1});
+  closeAt(end + ms(40));
+  JNIEnv* env = host.env();
+  EXPECT_NE(runNative(env, receiver, host.newString("COM5")), 0) << "the result of closing the port";
+
+  const std::vector<PutEventCall> calls = host.calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].train, Train{11}) << "1 ms is 11.7 units";
+  EXPECT_FALSE(calls[0].repeat);
+  EXPECT_EQ(calls[0].clock, end) << "30 ms after the last edge";
+  EXPECT_EQ(calls[0].env, env);
+  EXPECT_EQ(calls[0].thread, GetCurrentThreadId());
+  EXPECT_EQ(calls[0].liveLocalRefs, 2) << "the receiver's class and the one array";
+  EXPECT_LE(host.liveLocalRefs(), 1) << "every array released";
+  EXPECT_EQ(host.stringsNotReleased(), 0);
+
+  const VirtualSerialLine::Record r = line.record();
+  EXPECT_EQ(r.opened, std::vector<std::string>{"COM5"}) << "the bare name, without \\\\.\\";
+  EXPECT_TRUE(r.openFlags & FILE_FLAG_OVERLAPPED);
+  EXPECT_EQ(r.eventMask, static_cast<DWORD>(EV_DSR));
+  ASSERT_TRUE(r.stateWritten);
+  EXPECT_EQ(r.stateAfter.fDtrControl, static_cast<DWORD>(DTR_CONTROL_ENABLE));
+  EXPECT_EQ(r.stateAfter.fRtsControl, static_cast<DWORD>(RTS_CONTROL_ENABLE));
+  DCB untouched = r.stateAfter;
+  untouched.fDtrControl = r.stateBefore.fDtrControl;
+  untouched.fRtsControl = r.stateBefore.fRtsControl;
+  EXPECT_EQ(memcmp(&untouched, &r.stateBefore, sizeof(DCB)), 0) << "only DTR and RTS may change";
+  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(HIGH_PRIORITY_CLASS));
+  EXPECT_TRUE(r.portClosed);
+  EXPECT_FALSE(r.closedWithWaitPending) << "a pending wait must be cancelled and awaited first";
+  EXPECT_EQ(r.waitsStartedWhilePending, 0);
+}
+
+TEST_F(VantaTest, ShapesOfBursts) {
+  // Edges 20 ms apart; one edge alone; 300 edges; then a burst that the lone edge's delivery gates.
+  const int64_t slow = burst(t0, {0, 20, 40, 60});
+  const int64_t lone = burst(slow + ms(300), {0});
+  const int64_t gated = burst(lone + ms(150), {0, 1});  // ends 181 ms after the empty delivery
+  std::vector<double> many{0};
+  for (int i = 0; i < 299; ++i) many.push_back(many.back() + (i < 256 ? 0.5 : 2.0));
+  const int64_t full = burst(gated + ms(300), many);
+  closeAt(full + ms(40));
+  run();
+
+  const std::vector<PutEventCall> calls = host.calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].train, (Train{234, 234, 234})) << "20 ms edges stay in one burst, 234.4 units each";
+  EXPECT_TRUE(calls[1].train.empty()) << "a lone edge gives an empty array";
+  EXPECT_EQ(calls[1].clock, lone);
+  EXPECT_EQ(calls[1].liveLocalRefs, 2) << "the empty array is a real one";
+  ASSERT_EQ(calls[2].train.size(), 256u);
+  EXPECT_EQ(calls[2].train.front(), 5);
+  EXPECT_EQ(calls[2].train.back(), 5) << "the 2 ms intervals came after the buffer was full";
+  EXPECT_EQ(calls[2].clock, full);
+  EXPECT_LE(host.liveLocalRefs(), 1);
+}
+
+TEST_F(VantaTest, MinusOneForcesTheNextBurstThrough) {
+  answers = {-1, 0};
+  const int64_t a = burst(t0);
+  const int64_t b = burst(a + ms(20));
+  const int64_t c = burst(b + ms(20));  // the gate applies again
+  closeAt(c + ms(40));
+  run();
+  ASSERT_EQ(host.calls().size(), 2u);
+  EXPECT_EQ(host.calls()[1].clock, b);
+  EXPECT_TRUE(host.calls()[1].repeat);
+}
+
+TEST_F(VantaTest, CloseDuringABurstEndsWithinOneWaitAndDropsIt) {
+  int eventWaitsAtClose = -1;
+  int64_t closedAt = 0;
+  burst(t0, {0, 1, 2});
+  line.at(t0 + ms(10), [&] {
+    closeFromAnotherThread();
+    eventWaitsAtClose = line.record().eventWaits;
+    closedAt = line.now();
+  });
+  run();
+  const VirtualSerialLine::Record r = line.record();
+  EXPECT_TRUE(host.calls().empty());
+  EXPECT_EQ(r.eventWaits, eventWaitsAtClose) << "no wait after the one the close came in";
+  EXPECT_LE(line.now(), closedAt + kQuiet);
+  EXPECT_TRUE(r.portClosed);
+  EXPECT_GE(r.cancels, 1) << "the wait left pending was cancelled";
+  EXPECT_FALSE(r.closedWithWaitPending);
+}
+
+TEST_F(VantaTest, SecondRunWhileOneRunsReturnsAtOnce) {
+  jint second = -1;
+  line.at(t0, [&] {
+    std::thread([&] { second = runNative(host.env(), host.newReceiver(PutEventForms::Array), host.newString("COM5")); }).join();
+  });
+  closeAt(burst(t0 + ms(10)) + ms(40));
+  run();
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(line.record().opened.size(), 1u) << "the second run touched no port";
+  EXPECT_EQ(host.calls().size(), 1u) << "the first run went on";
+}
+
+TEST_F(VantaTest, PortThatCannotBeOpenedReturnsSilently) {
+  const std::string tooLong(300, 'X');
+  boxwatcher::BoxWatcher watcher;
+  for (const char* port : {"COM99", "\\\\.\\COM5", static_cast<const char*>(nullptr), tooLong.c_str()})
+    EXPECT_EQ(run(port), 0) << (port ? port : "(null)");
+  EXPECT_EQ(line.record().opened, (std::vector<std::string>{"COM99", "\\\\.\\COM5", tooLong}));
+  EXPECT_TRUE(host.calls().empty());
+  EXPECT_TRUE(watcher.boxes().empty());
+}
+
+}  // namespace
+}  // namespace wine_tests
