@@ -16,6 +16,7 @@ include(GoogleTest)
 add_subdirectory(receiver)
 add_subdirectory(edgeline)
 add_subdirectory(vanta)
+add_subdirectory(tandem2)
 add_subdirectory(tools)
 add_subdirectory(tests/unit)
 

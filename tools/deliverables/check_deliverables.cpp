@@ -33,6 +33,7 @@ const std::vector<Deliverable> kDeliverables = {
     {"edgeline2.dll", "EdgeLine", with({"nativeRun@12", "nativeCloseDevice@8"})},
     {"edgeline3.dll", "EdgeLine", with({"nativeRun@12", "nativeCloseDevice@8"})},
     {"vanta.dll", "Vanta", with({"nativeRun@12", "nativeFindDevice@12", "nativeCloseDevice@8"})},
+    {"tandem2.dll", "Tandem2", with({"nativeRun@12", "nativeFindDevice@12", "nativeCloseDevice@8"})},
 };
 
 const std::set<std::string> kSystemDlls = {"kernel32.dll", "user32.dll", "advapi32.dll", "shlwapi.dll",
