@@ -1,7 +1,7 @@
 // The edgeline receive loop without its waits.
 #include "edge_line_loop.h"
 
-#include "duration_units.h"
+#include "pulse_train_cleaning.h"
 
 namespace kavrel {
 namespace {
@@ -12,11 +12,7 @@ constexpr GlitchRule kEdgeLineGlitches{3, GlitchComparison::Signed};
 }  // namespace
 
 EdgeLineLoop::EdgeLineLoop(int64_t ticksPerSecond, const Settings& settings, TrainSink& sink)
-    : settings_(settings),
-      sink_(sink),
-      burst_(ticksPerDurationUnit(ticksPerSecond)),
-      pacer_(kEdgeLinePacing, ticksPerSecond),
-      cleaned_{} {}
+    : PacedEdgeLoop(ticksPerSecond, kEdgeLinePacing, settings, sink), cleaned_{} {}
 
 void EdgeLineLoop::quiet(int64_t now) {
   if (!burst_.gathering()) return;

@@ -6,8 +6,6 @@
 
 #include "edge_burst.h"
 #include "edge_loop.h"
-#include "pacing.h"
-#include "pulse_train_cleaning.h"
 #include "settings.h"
 #include "train_sink.h"
 
@@ -16,20 +14,13 @@ namespace kavrel {
 // How long the line stays quiet before a burst counts as finished.
 inline constexpr uint32_t kEdgeLineQuietMs = 15;
 
-class EdgeLineLoop : public EdgeLoop {
+class EdgeLineLoop : public PacedEdgeLoop {
  public:
   EdgeLineLoop(int64_t ticksPerSecond, const Settings& settings, TrainSink& sink);
 
-  void edge(int64_t now) override { burst_.edge(now); }
   void quiet(int64_t now) override;
 
-  const Pacer& pacer() const { return pacer_; }
-
  private:
-  const Settings& settings_;
-  TrainSink& sink_;
-  EdgeBurst burst_;
-  Pacer pacer_;
   int32_t cleaned_[EdgeBurst::kCapacity];
 };
 

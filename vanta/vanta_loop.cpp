@@ -1,8 +1,6 @@
 // The Vanta receive loop without its waits.
 #include "vanta_loop.h"
 
-#include "duration_units.h"
-
 namespace kavrel {
 namespace {
 
@@ -11,7 +9,7 @@ constexpr PacingRule kVantaPacing{0, LastDeliveryMark::AfterDelivery, true};
 }  // namespace
 
 VantaLoop::VantaLoop(int64_t ticksPerSecond, const Settings& settings, TrainSink& sink)
-    : settings_(settings), sink_(sink), burst_(ticksPerDurationUnit(ticksPerSecond)), pacer_(kVantaPacing, ticksPerSecond) {}
+    : PacedEdgeLoop(ticksPerSecond, kVantaPacing, settings, sink) {}
 
 void VantaLoop::quiet(int64_t now) {
   if (!burst_.gathering()) return;

@@ -6,27 +6,14 @@
 
 #include <vector>
 
+#include "recording_sink.h"
+
 namespace kavrel {
 namespace {
 
 constexpr int64_t kTicksPerSecond = 10'000'000;
 int64_t us(int64_t n) { return n * 10; }
 int64_t ms(int64_t n) { return n * 10'000; }
-
-struct Delivery {
-  std::vector<int32_t> train;
-  bool repeat;
-};
-
-class RecordingSink : public TrainSink {
- public:
-  int32_t deliver(const int32_t* train, size_t count, bool repeat) override {
-    deliveries.push_back({std::vector<int32_t>(train, train + count), repeat});
-    return nextResult;
-  }
-  std::vector<Delivery> deliveries;
-  int32_t nextResult = 0;
-};
 
 class VantaLoopTest : public testing::Test {
  protected:
