@@ -18,8 +18,8 @@ namespace kavrel {
 
 struct EdgeTimingReceiver {
   PortPath path;
-  DWORD lineEvent;        // the communication event of the watched line, e.g. EV_DSR
-  DWORD quietMs;          // quiet that ends a burst
+  DWORD lineEvent;             // the communication event of the watched line, e.g. EV_DSR
+  DWORD quietMs;               // quiet that ends a burst
   const char* openFailureBox;  // shown when the port cannot be opened; null for none
   std::unique_ptr<EdgeLoop> (*makeLoop)(int64_t ticksPerSecond, const Settings& settings, TrainSink& sink);
 };

@@ -95,6 +95,7 @@ struct Stubs {
   }
 
   static VirtualSerialLine::Port& openPort(HANDLE handle, const char* call) {
+    std::lock_guard<std::recursive_mutex> lock(line().mutex_);
     VirtualSerialLine::Port* port = line().port(handle);
     if (port == nullptr) fail((std::string(call) + " on a handle that is not an open port").c_str());
     return *port;
