@@ -169,22 +169,29 @@ TEST_F(VantaDiscoveryTest, HintsWithoutAPort) {
   EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(VantaDiscoveryTest, ElevenPortsGiveOneBoxAndTenProbes) {
-  Values listed;
-  Paths expected;
-  for (int i = 1; i <= 11; ++i) {
-    const std::string port = "COM" + std::to_string(i);
-    line.addPort(port, i == 11 ? kLoopBack : kAbsent);
-    // Wine lists values by name: two digits keep the ports in order.
-    listed.push_back({"\\Device\\VCP" + std::string(i < 10 ? "0" : "") + std::to_string(i), port});
-    if (i <= 10) expected.push_back(port);
+TEST_F(VantaDiscoveryTest, TenPortsAreProbedAndEachExtraOneGivesABox) {
+  // Ports beyond the tenth pass the probe, but are never reached.
+  for (int i = 1; i <= 12; ++i) line.addPort("COM" + std::to_string(i), i > 10 ? kLoopBack : kAbsent);
+  for (int count : {11, 12}) {
+    SCOPED_TRACE(count);
+    Values listed;
+    Paths expected;
+    for (int i = 1; i <= count; ++i) {
+      // Wine lists values by name: two digits keep the ports in order.
+      listed.push_back({"\\Device\\VCP" + std::string(i < 10 ? "0" : "") + std::to_string(i), "COM" + std::to_string(i)});
+      if (i <= 10) expected.push_back("COM" + std::to_string(i));
+    }
+    SerialCommValues values(listed);
+    const size_t before = line.record().opened.size();
+    EXPECT_EQ(find(nullptr), nullptr);
+    const Paths opened = line.record().opened;
+    EXPECT_EQ(Paths(opened.begin() + before, opened.end()), expected);
+    ASSERT_EQ(boxes.size(), static_cast<size_t>(count - 10));
+    for (const boxwatcher::Box& box : boxes) {
+      EXPECT_EQ(box.text, L"Sorry, unexpected number of COM ports");
+      EXPECT_EQ(box.caption, L"Kavrel");
+    }
   }
-  SerialCommValues values(listed);
-  EXPECT_EQ(find(nullptr), nullptr) << "the eleventh port, the one that would pass, is not probed";
-  EXPECT_EQ(line.record().opened, expected);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, L"Sorry, unexpected number of COM ports");
-  EXPECT_EQ(boxes[0].caption, L"Kavrel");
 }
 
 TEST_F(VantaDiscoveryTest, ValuesThatDoNotFitTheirBuffersArePassedOver) {
