@@ -17,6 +17,7 @@ add_subdirectory(receiver)
 add_subdirectory(edgeline)
 add_subdirectory(vanta)
 add_subdirectory(tandem2)
+add_subdirectory(standins/tandem2_device)
 add_subdirectory(tools)
 add_subdirectory(tests/unit)
 

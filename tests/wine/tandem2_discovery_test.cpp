@@ -1,0 +1,129 @@
+// nativeFindDevice of the shipped tandem2 DLL against Wine's real registry, with real serial I/O
+// through Wine to stand-in receivers on pseudo-terminals.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "box_watcher.h"
+#include "jni_host.h"
+#include "plugin_library.h"
+#include "serial_comm_values.h"
+#include "tandem2_lines.h"
+
+namespace wine_tests {
+namespace {
+
+using jnihost::PutEventForms;
+using Values = std::vector<SerialCommValues::Value>;
+using Paths = std::vector<std::string>;
+using PortFind = jstring(JNICALL*)(JNIEnv*, jobject, jstring);
+
+std::string devicePath(const std::string& port) { return "\\\\.\\" + port; }
+
+class Tandem2DiscoveryTest : public testing::Test {
+ protected:
+  jstring find(jstring hint) {
+    boxwatcher::BoxWatcher watcher;
+    jstring found = findNative(host.env(), receiver, hint);
+    boxes = watcher.boxes();
+    EXPECT_EQ(host.stringsNotReleased(), 0) << "the hint's bytes are released";
+    return found;
+  }
+  std::string text(jstring s) { return s ? host.text(s) : "(null)"; }
+
+  PluginLibrary dll{"tandem2.dll"};
+  Tandem2Calls calls{dll.module()};
+  jnihost::JniHost host;
+  jobject receiver = host.newReceiver(PutEventForms::Array);
+  PortFind findNative = dll.native<PortFind>("Tandem2", "nativeFindDevice", 12);
+  std::vector<boxwatcher::Box> boxes;
+};
+
+TEST_F(Tandem2DiscoveryTest, HintThatAnswersIsReturnedItselfWithoutReadingTheRegistry) {
+  SerialCommValues values(Values{{"\\Device\\VCP1", kOtherDevicePort}});
+  jstring hint = host.newString(kAnsweringPort);
+  EXPECT_EQ(find(hint), hint) << "the same object";
+  EXPECT_EQ(calls.registryOpens(), 0);
+  EXPECT_EQ(calls.opened(), Paths{devicePath(kAnsweringPort)});
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Tandem2DiscoveryTest, OtherwiseTheWalkProbesEachVirtualComPortUntilOneAnswers) {
+  // Wine lists values by name: Serial7 is no virtual COM port, VCP1 and VCP2 fail, VCP3 answers.
+  SerialCommValues values({{"\\Device\\Serial7", kAnsweringPort},
+                           {"\\Device\\VCP1", kOtherDevicePort},
+                           {"\\Device\\vcp2", kSilentPort},
+                           {"\\Device\\VCP3", kAnsweringPort},
+                           {"\\Device\\VCP4", kOtherDevicePort}});
+  const Paths walk{devicePath(kOtherDevicePort), devicePath(kSilentPort), devicePath(kAnsweringPort)};
+  const std::string tooLong(200, 'C');
+  const struct {
+    const char* what;
+    const char* hint;
+    Paths hintOpens;
+  } cases[] = {
+      {"no hint", nullptr, {}},
+      {"a hint that replies without the answer byte", kOtherDevicePort, {devicePath(kOtherDevicePort)}},
+      {"a silent hint", kSilentPort, {devicePath(kSilentPort)}},
+      {"a hint with no port behind it", "COM97", {devicePath("COM97")}},
+      {"a hint too long for a device path", tooLong.c_str(), {}},
+  };
+  for (const auto& c : cases) {
+    calls.reset();
+    jstring hint = c.hint ? host.newString(c.hint) : nullptr;
+    jstring found = find(hint);
+    EXPECT_EQ(text(found), kAnsweringPort) << c.what;
+    EXPECT_NE(found, hint) << c.what << ": a new string";
+    Paths expected = c.hintOpens;
+    expected.insert(expected.end(), walk.begin(), walk.end());
+    EXPECT_EQ(calls.opened(), expected) << c.what;
+    EXPECT_EQ(calls.registryOpens(), 1) << c.what;
+    EXPECT_TRUE(boxes.empty()) << c.what;
+  }
+  EXPECT_EQ(host.liveLocalRefs(), 5) << "the five strings found and nothing else";
+}
+
+TEST_F(Tandem2DiscoveryTest, ValuesThatDoNotFitTheirBuffersArePassedOver) {
+  SerialCommValues values({{"\\Device\\VCP01234", kAnsweringPort},  // 16 characters: no room for the zero
+                           {"\\Device\\VCP0123", "COM4444"},        // 15 and 7: both fit, but no such port
+                           {"\\Device\\VCP1", "COM41234"},          // 8 characters: no room for the zero
+                           {"\\Device\\VCP3", kSilentPort}});
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+  // Eight bytes without a terminating zero fill the buffer exactly; used as a name they would run over.
+  ASSERT_EQ(RegSetValueExA(key, "\\Device\\VCP2", 0, REG_SZ, reinterpret_cast<const BYTE*>("COM41XYZ"), 8), ERROR_SUCCESS);
+  RegCloseKey(key);
+
+  EXPECT_EQ(text(find(nullptr)), "(null)");
+  EXPECT_EQ(calls.opened(), (Paths{devicePath("COM4444"), devicePath(kSilentPort)}));
+}
+
+TEST_F(Tandem2DiscoveryTest, NoVirtualComPortListedProbesNothing) {
+  SerialCommValues values(Values{{"\\Device\\Serial0", kAnsweringPort}, {"\\Device\\USBSER000", kAnsweringPort}});
+  EXPECT_EQ(find(nullptr), nullptr);
+  EXPECT_TRUE(calls.opened().empty());
+  EXPECT_EQ(calls.registryOpens(), 1);
+}
+
+TEST_F(Tandem2DiscoveryTest, RegistryThatCannotBeOpenedShowsItsBox) {
+  SerialCommValues values(Values{{"\\Device\\VCP3", kAnsweringPort}});
+  values.removeKey();
+  EXPECT_EQ(find(host.newString(kSilentPort)), nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"error opening registry");
+  EXPECT_EQ(boxes[0].caption, L"Kavrel");
+  EXPECT_EQ(calls.opened(), Paths{devicePath(kSilentPort)}) << "only the hint was probed";
+}
+
+TEST_F(Tandem2DiscoveryTest, NoStringClassGivesNullAfterTheProbe) {
+  SerialCommValues values(Values{{"\\Device\\VCP3", kAnsweringPort}});
+  host.hideStringClass(true);
+  EXPECT_EQ(find(nullptr), nullptr);
+  host.hideStringClass(false);
+  EXPECT_EQ(calls.opened(), Paths{devicePath(kAnsweringPort)}) << "the port answered";
+}
+
+}  // namespace
+}  // namespace wine_tests
