@@ -10,6 +10,7 @@
 #include "jni_host.h"
 #include "plugin_library.h"
 #include "serial_comm_values.h"
+#include "import_patch.h"
 #include "tandem2_lines.h"
 
 namespace wine_tests {
@@ -123,6 +124,59 @@ TEST_F(Tandem2DiscoveryTest, NoStringClassGivesNullAfterTheProbe) {
   EXPECT_EQ(find(nullptr), nullptr);
   host.hideStringClass(false);
   EXPECT_EQ(calls.opened(), Paths{devicePath(kAnsweringPort)}) << "the port answered";
+}
+
+// A write or read that never completes: what the probe does with the port once its wait is over.
+struct StuckTransfer {
+  static std::vector<std::string> calls;
+  static decltype(&CloseHandle) realClose;
+  static HANDLE port;
+
+  static BOOL WINAPI pending(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED overlapped) {
+    calls.push_back("start");
+    ResetEvent(overlapped->hEvent);  // as every overlapped start does
+    SetLastError(ERROR_IO_PENDING);
+    return FALSE;
+  }
+  static BOOL WINAPI cancel(HANDLE h) {
+    calls.push_back(h == port ? "cancel" : "cancel another handle");
+    return TRUE;
+  }
+  static BOOL WINAPI result(HANDLE, LPOVERLAPPED, LPDWORD transferred, BOOL wait) {
+    calls.push_back(wait ? "await" : "peek");
+    *transferred = 0;
+    SetLastError(ERROR_OPERATION_ABORTED);
+    return FALSE;
+  }
+  static BOOL WINAPI close(HANDLE h) {
+    if (h == port) calls.push_back("close port");
+    return realClose(h);
+  }
+};
+std::vector<std::string> StuckTransfer::calls;
+decltype(&CloseHandle) StuckTransfer::realClose = nullptr;
+HANDLE StuckTransfer::port = nullptr;
+decltype(&CreateFileA) realOpen = nullptr;
+
+HANDLE WINAPI openAndRemember(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                              DWORD flags, HANDLE tmpl) {
+  return StuckTransfer::port = realOpen(path, access, share, security, disposition, flags, tmpl);
+}
+
+TEST_F(Tandem2DiscoveryTest, TransferLeftPendingIsCancelledAndAwaitedBeforeThePortCloses) {
+  SerialCommValues values(Values{});
+  for (const char* stuck : {"WriteFile", "ReadFile"}) {
+    StuckTransfer::calls.clear();
+    serialline::ImportPatch patch;
+    realOpen = reinterpret_cast<decltype(realOpen)>(patch.replace(dll.module(), "CreateFileA", reinterpret_cast<void*>(&openAndRemember)));
+    patch.replace(dll.module(), stuck, reinterpret_cast<void*>(&StuckTransfer::pending));
+    patch.replace(dll.module(), "CancelIo", reinterpret_cast<void*>(&StuckTransfer::cancel));
+    patch.replace(dll.module(), "GetOverlappedResult", reinterpret_cast<void*>(&StuckTransfer::result));
+    StuckTransfer::realClose = reinterpret_cast<decltype(StuckTransfer::realClose)>(
+        patch.replace(dll.module(), "CloseHandle", reinterpret_cast<void*>(&StuckTransfer::close)));
+    EXPECT_EQ(find(host.newString(kAnsweringPort)), nullptr) << stuck;
+    EXPECT_EQ(StuckTransfer::calls, (std::vector<std::string>{"start", "cancel", "await", "close port"})) << stuck;
+  }
 }
 
 }  // namespace
