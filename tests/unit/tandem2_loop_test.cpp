@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "recording_sink.h"
+
 namespace kavrel {
 namespace {
 
@@ -15,21 +17,6 @@ using Train = std::vector<int32_t>;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint8_t kEnd = 0xFC;
-
-struct Delivery {
-  Train train;
-  bool repeat;
-};
-
-class RecordingSink : public TrainSink {
- public:
-  int32_t deliver(const int32_t* train, size_t count, bool repeat) override {
-    deliveries.push_back({Train(train, train + count), repeat});
-    return nextResult;
-  }
-  std::vector<Delivery> deliveries;
-  int32_t nextResult = 0;
-};
 
 class Tandem2LoopTest : public testing::Test {
  protected:
