@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 
 #include "identification.h"
 #include "line_settings.h"

@@ -23,6 +23,19 @@ using PortFind = jstring(JNICALL*)(JNIEnv*, jobject, jstring);
 
 std::string devicePath(const std::string& port) { return "\\\\.\\" + port; }
 
+// The settings a port was left with, which the terminal behind it keeps; fails when the port is
+// still held open.
+DCB lineOf(const char* port) {
+  DCB dcb{};
+  dcb.DCBlength = sizeof dcb;
+  HANDLE h = CreateFileA(devicePath(port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(h, INVALID_HANDLE_VALUE) << port << " is open still";
+  if (h == INVALID_HANDLE_VALUE) return dcb;
+  EXPECT_TRUE(GetCommState(h, &dcb));
+  CloseHandle(h);
+  return dcb;
+}
+
 class Tandem2DiscoveryTest : public testing::Test {
  protected:
   jstring find(jstring hint) {
@@ -30,6 +43,7 @@ class Tandem2DiscoveryTest : public testing::Test {
     jstring found = findNative(host.env(), receiver, hint);
     boxes = watcher.boxes();
     EXPECT_EQ(host.stringsNotReleased(), 0) << "the hint's bytes are released";
+    for (const char* port : {kAnsweringPort, kOtherDevicePort, kSilentPort}) lineOf(port);  // all closed again
     return found;
   }
   std::string text(jstring s) { return s ? host.text(s) : "(null)"; }
@@ -49,6 +63,11 @@ TEST_F(Tandem2DiscoveryTest, HintThatAnswersIsReturnedItselfWithoutReadingTheReg
   EXPECT_EQ(calls.registryOpens(), 0);
   EXPECT_EQ(calls.opened(), Paths{devicePath(kAnsweringPort)});
   EXPECT_TRUE(boxes.empty());
+  const DCB line = lineOf(kAnsweringPort);
+  EXPECT_EQ(line.BaudRate, 115200u);
+  EXPECT_EQ(line.ByteSize, 8);
+  EXPECT_EQ(line.StopBits, ONESTOPBIT);
+  EXPECT_FALSE(line.fParity);
 }
 
 TEST_F(Tandem2DiscoveryTest, OtherwiseTheWalkProbesEachVirtualComPortUntilOneAnswers) {
