@@ -1,7 +1,7 @@
 // The edgeline receive loop without its waits.
 #include "edge_line_loop.h"
 
-#include "pulse_train_cleaning.h"
+#include "burst_delivery.h"
 
 namespace kavrel {
 namespace {
@@ -16,13 +16,7 @@ EdgeLineLoop::EdgeLineLoop(int64_t ticksPerSecond, const Settings& settings, Tra
 
 void EdgeLineLoop::quiet(int64_t now) {
   if (!burst_.gathering()) return;
-  if (pacer_.admit(now, settings_.callbackFrequency())) {
-    const size_t count = cleanPulseTrain(burst_.durations(), burst_.size(), cleaned_, kEdgeLineGlitches);
-    if (count > 0) {
-      const bool repeat = pacer_.isRepeat(settings_.repeatGap());
-      pacer_.afterCall(sink_.deliver(cleaned_, count, repeat));
-    }
-  }
+  deliverCleanedBurst({pacer_, settings_, sink_, kEdgeLineGlitches}, burst_.durations(), burst_.size(), cleaned_, now);
   burst_.clear();
 }
 
