@@ -32,10 +32,12 @@ add_subdirectory(tandem2)
 if(EXISTS ${CMAKE_SOURCE_DIR}/launcher/CMakeLists.txt)
   add_subdirectory(launcher)
 endif()
+# The monitor hosts plug-ins through the stand-ins, so they are built with the product.
+add_subdirectory(standins)
+add_subdirectory(tools/monitor)
 
 if(KAVREL_TESTS)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  add_subdirectory(standins)
   add_subdirectory(tests/wine)
 endif()

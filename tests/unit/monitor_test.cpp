@@ -1,0 +1,110 @@
+// The monitor's pure parts: mode2 text both ways, event lines, the command line, and telling a
+// plug-in's receiver class from its exports.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "monitor_options.h"
+#include "receiver_classes.h"
+#include "signal_text.h"
+
+namespace monitor {
+namespace {
+
+TEST(Mode2, ParsesAlternatingDurationsFromTheFirstPulse) {
+  struct Case {
+    const char* text;
+    std::vector<int64_t> durations;
+  } cases[] = {
+      {"pulse 9000\nspace 4500\npulse 560\n", {9000, 4500, 560}},
+      {"space 120000\n\n# comment\npulse 900\nspace 900\n", {900, 900}},
+      {"pulse 500\npulse 400\nspace 100\nspace 200\npulse 1\n", {900, 300, 1}},
+      {"  pulse   7  \r\nspace 8\r\n", {7, 8}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto durations = parseMode2(c.text, error);
+    ASSERT_TRUE(durations) << c.text << ": " << error;
+    EXPECT_EQ(*durations, c.durations) << c.text;
+  }
+}
+
+TEST(Mode2, RejectsWhatIsNotMode2WithItsLine) {
+  for (const char* text : {"pulse 1\nmark 2\n", "pulse 1\nspace\n", "pulse 1\nspace -5\n", "pulse 1\nspace 5 6\n"}) {
+    std::string error;
+    EXPECT_FALSE(parseMode2(text, error)) << text;
+    EXPECT_EQ(error.rfind("line 2", 0), 0u) << error;
+  }
+}
+
+TEST(Mode2, TrainsTurnBackIntoMicroseconds) {
+  EXPECT_EQ(trainAsMode2({105, 52, 6}), "pulse 8957\nspace 4436\npulse 512\n");
+  EXPECT_EQ(trainAsMode2({}), "");
+  EXPECT_EQ(spaceBeforeTrain(100000, {105, 52, 6}), "space 86095\n") << "100 ms less the train's 13905 us";
+  EXPECT_EQ(spaceBeforeTrain(1000, {105}), "space 0\n");
+}
+
+TEST(EventLines, ShowUnitsMicrosecondsAndTheRepeatFlag) {
+  EXPECT_EQ(describeTrain(1.5, false, {11, 23, 5}), "     1.500 s  new    train of 3: +11(938us) -23(1962us) +5(427us)");
+  EXPECT_EQ(describeCode(0.25, true, -2), "     0.250 s  repeat code -2 (0xFFFFFFFE)");
+}
+
+TEST(Options, ReadsEveryOption) {
+  std::string error;
+  const auto o = parseMonitorOptions({"--port", "COM3", "--frequency", "0", "--repeat-gap", "-1", "--mode2", "--find",
+                                      "COM4", "--replay", "keys.mode2", "edgeline.dll"},
+                                     error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->plugin, "edgeline.dll");
+  EXPECT_EQ(o->port, "COM3");
+  EXPECT_EQ(o->hint, "COM4");
+  EXPECT_EQ(o->replay, "keys.mode2");
+  EXPECT_EQ(o->callbackFrequency, 0);
+  EXPECT_EQ(o->repeatGap, -1);
+  EXPECT_TRUE(o->mode2);
+  EXPECT_TRUE(parseMonitorOptions({"--help"}, error)->help);
+}
+
+TEST(Options, RefusesWhatMakesNoSense) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {}, {"--port"}, {"--frequency", "fast", "x.dll"}, {"--frequency", "99999999999", "x.dll"}, {"--colour", "x.dll"},
+      {"a.dll", "b.dll"}};
+  for (const auto& args : wrong) {
+    std::string error;
+    EXPECT_FALSE(parseMonitorOptions(args, error)) << testing::PrintToString(args);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(ReceiverClasses, RecognisedByTheirNatives) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> natives;  // class, method@bytes
+    const char* name;
+    bool runTakesPort, findsDevice;
+    const char* close;
+  } cases[] = {
+      {{{"EdgeLine", "nativeRun@12"}, {"EdgeLine", "nativeCloseDevice@8"}}, "EdgeLine", true, false, "nativeCloseDevice"},
+      {{{"Tandem2", "nativeRun@12"}, {"Tandem2", "nativeFindDevice@12"}, {"Tandem2", "nativeCloseDevice@8"}},
+       "Tandem2", true, true, "nativeCloseDevice"},
+      {{{"Genius", "nativeRun@8"}, {"Genius", "nativeClose@8"}}, "Genius", false, false, "nativeClose"},
+      {{{"IgorPlug", "nativeRun@8"}}, "IgorPlug", false, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::set<std::string> exports;
+    for (const auto& [cls, method] : c.natives) {
+      const size_t at = method.find('@');
+      exports.insert(exportName(cls, method.substr(0, at), std::stoi(method.substr(at + 1))));
+    }
+    const auto found = recogniseReceiverClass([&](const std::string& name) { return exports.count(name) > 0; });
+    ASSERT_TRUE(found) << c.name;
+    EXPECT_EQ(found->name, c.name);
+    EXPECT_EQ(found->runTakesPort, c.runTakesPort) << c.name;
+    EXPECT_EQ(found->findsDevice, c.findsDevice) << c.name;
+    EXPECT_EQ(found->closeNative, c.close) << c.name;
+  }
+  EXPECT_FALSE(recogniseReceiverClass([](const std::string&) { return false; }));
+}
+
+}  // namespace
+}  // namespace monitor

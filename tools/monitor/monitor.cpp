@@ -1,0 +1,178 @@
+// kavrel-monitor: runs a receiver plug-in without the Java application and prints what it
+// delivers, from real hardware or from a recorded signal played on a simulated port.
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "jni_host.h"
+#include "monitor_options.h"
+#include "receiver_classes.h"
+#include "signal_text.h"
+#include "virtual_serial_line.h"
+
+namespace {
+
+using monitor::ReceiverClass;
+using serialline::VirtualSerialLine;
+
+using IntSetter = jint(JNICALL*)(JNIEnv*, jobject, jint);
+using IntGetter = jint(JNICALL*)(JNIEnv*, jobject);
+using PortRun = jint(JNICALL*)(JNIEnv*, jobject, jstring);
+using PlainRun = jint(JNICALL*)(JNIEnv*, jobject);
+using FindDevice = jstring(JNICALL*)(JNIEnv*, jobject, jstring);
+using Close = void(JNICALL*)(JNIEnv*, jobject);
+
+struct Plugin {
+  HMODULE module;
+  ReceiverClass receiverClass;
+
+  void* native(const std::string& method, int argBytes) const {
+    return reinterpret_cast<void*>(
+        GetProcAddress(module, monitor::exportName(receiverClass.name, method, argBytes).c_str()));
+  }
+};
+
+jnihost::JniHost* host;
+jobject receiver;
+Close closeNative;
+
+BOOL WINAPI onConsoleControl(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  if (closeNative == nullptr) return FALSE;  // the default handler ends the process
+  std::fputs("Stopping...\n", stderr);
+  closeNative(host->env(), receiver);
+  return TRUE;
+}
+
+int64_t counterNow() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "kavrel-monitor: %s\n", message.c_str());
+  return 1;
+}
+
+bool readFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// Plays durations (µs) into the line as edges, then closes the receiver once it has had time
+// to finish the last burst.
+void scheduleReplay(VirtualSerialLine& line, const std::vector<int64_t>& durations) {
+  int64_t t = line.now() + VirtualSerialLine::ms(50);
+  line.edgeAt(t);
+  for (int64_t duration : durations) line.edgeAt(t += VirtualSerialLine::us(static_cast<double>(duration)));
+  line.at(t + VirtualSerialLine::ms(500), [] { std::thread([] { closeNative(host->env(), receiver); }).join(); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = monitor::parseMonitorOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) return fail(error + "\n\n" + monitor::monitorUsage());
+  if (options->help) {
+    std::fputs(monitor::monitorUsage().c_str(), stdout);
+    return 0;
+  }
+
+  Plugin plugin{LoadLibraryA(options->plugin.c_str()), {}};
+  if (plugin.module == nullptr) return fail("cannot load " + options->plugin + " (error " + std::to_string(GetLastError()) + ")");
+  const auto recognised = monitor::recogniseReceiverClass(
+      [&](const std::string& name) { return GetProcAddress(plugin.module, name.c_str()) != nullptr; });
+  if (!recognised) return fail(options->plugin + " exports no receiver's nativeRun: not a Kavrel plug-in");
+  plugin.receiverClass = *recognised;
+
+  jnihost::JniHost jni;
+  host = &jni;
+  // Both forms of putEvent, so that either kind of IgorPlug plug-in finds the one it looks for.
+  receiver = jni.newReceiver(jnihost::PutEventForms::Both);
+  JNIEnv* env = jni.env();
+  closeNative = plugin.receiverClass.closeNative.empty()
+                    ? nullptr
+                    : reinterpret_cast<Close>(plugin.native(plugin.receiverClass.closeNative, 8));
+  if (options->callbackFrequency)
+    reinterpret_cast<IntSetter>(plugin.native("nativeSetCallbackFrequency", 12))(env, receiver, *options->callbackFrequency);
+  if (options->repeatGap)
+    reinterpret_cast<IntSetter>(plugin.native("nativeSetRepeatGap", 12))(env, receiver, *options->repeatGap);
+
+  std::unique_ptr<VirtualSerialLine> line;
+  std::string port = options->port.value_or("");
+  if (options->replay) {
+    const bool edgeTiming = plugin.receiverClass.name == "EdgeLine" || plugin.receiverClass.name == "Vanta";
+    if (!edgeTiming) return fail("--replay plays line edges: it needs an edgeline or vanta plug-in");
+    std::string text;
+    if (!readFile(*options->replay, text)) return fail("cannot read " + *options->replay);
+    const auto durations = monitor::parseMode2(text, error);
+    if (!durations) return fail(*options->replay + ": " + error);
+    if (port.empty()) port = "COM1";
+    line = std::make_unique<VirtualSerialLine>(plugin.module);
+    line->addPort(plugin.receiverClass.name == "Vanta" ? port : "\\\\.\\" + port,
+                  VirtualSerialLine::kLoopBack);
+    scheduleReplay(*line, *durations);
+    jni.setClock([&line] { return line->now(); });
+  } else {
+    jni.setClock(&counterNow);
+    if (port.empty() && plugin.receiverClass.findsDevice) {
+      auto find = reinterpret_cast<FindDevice>(plugin.native("nativeFindDevice", 12));
+      std::fprintf(stderr, "Looking for the receiver...\n");
+      jstring found = find(env, receiver, options->hint ? jni.newString(*options->hint) : nullptr);
+      if (found == nullptr) return fail("no receiver found on any serial port");
+      port = jni.text(found);
+    }
+    if (port.empty() && plugin.receiverClass.runTakesPort) return fail("name the receiver's port with --port");
+  }
+
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  const int64_t ticksPerSecond = line ? VirtualSerialLine::kTicksPerSecond : frequency.QuadPart;
+  const int64_t startTicks = line ? line->now() : counterNow();
+  const bool mode2 = options->mode2;
+  int64_t previousDelivery = startTicks;
+  jni.setPutEventAnswer([=, &previousDelivery](const jnihost::PutEventCall& call) {
+    const double seconds = static_cast<double>(call.clock - startTicks) / static_cast<double>(ticksPerSecond);
+    const int64_t sincePrevious = (call.clock - previousDelivery) * 1'000'000 / ticksPerSecond;
+    previousDelivery = call.clock;
+    std::string text;
+    if (mode2)
+      text = call.arrayForm ? monitor::spaceBeforeTrain(sincePrevious, call.train) + monitor::trainAsMode2(call.train)
+                            : "# code " + std::to_string(call.code) + "\n";
+    else
+      text = (call.arrayForm ? monitor::describeTrain(seconds, call.repeat, call.train)
+                             : monitor::describeCode(seconds, call.repeat, call.code)) + "\n";
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+    return 0;
+  });
+
+  const jint frequencySetting = reinterpret_cast<IntGetter>(plugin.native("nativeGetCallbackFrequency", 8))(env, receiver);
+  const jint gapSetting = reinterpret_cast<IntGetter>(plugin.native("nativeGetRepeatGap", 8))(env, receiver);
+  const std::string how = line ? " Replaying " + *options->replay + "." : closeNative ? " Press Ctrl+C to stop." : "";
+  std::fprintf(stderr, "%s: receiver class %s%s%s; callback frequency %ld ms, repeat gap %ld ms.%s\n",
+               options->plugin.c_str(), plugin.receiverClass.name.c_str(), port.empty() ? "" : ", port ",
+               port.c_str(), static_cast<long>(frequencySetting), static_cast<long>(gapSetting), how.c_str());
+  SetConsoleCtrlHandler(&onConsoleControl, TRUE);
+
+  const jint result = plugin.receiverClass.runTakesPort
+                          ? reinterpret_cast<PortRun>(plugin.native("nativeRun", 12))(env, receiver, jni.newString(port))
+                          : reinterpret_cast<PlainRun>(plugin.native("nativeRun", 8))(env, receiver);
+  if (!jni.pendingException(env).empty()) return fail("the plug-in raised " + jni.pendingException(env));
+  if (mode2) {
+    // The quiet after the last train, so that a decoder reading the text sees that train end.
+    const int64_t now = line ? line->now() : counterNow();
+    std::printf("space %lld\n", static_cast<long long>((now - previousDelivery) * 1'000'000 / ticksPerSecond));
+  }
+  std::fprintf(stderr, "The receiver stopped (nativeRun returned %ld).\n", static_cast<long>(result));
+  return 0;
+}

@@ -1,0 +1,103 @@
+// The monitor's command line.
+#include "monitor_options.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+
+namespace monitor {
+namespace {
+
+bool parseMilliseconds(const std::string& text, int32_t& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long parsed = std::strtoll(text.c_str(), &end, 10);
+  if (*end != '\0' || errno != 0 || parsed < INT32_MIN || parsed > INT32_MAX) return false;
+  value = static_cast<int32_t>(parsed);
+  return true;
+}
+
+}  // namespace
+
+std::optional<MonitorOptions> parseMonitorOptions(const std::vector<std::string>& args, std::string& error) {
+  MonitorOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h" || arg == "/?") {
+      options.help = true;
+      return options;
+    }
+    if (arg == "--mode2") {
+      options.mode2 = true;
+      continue;
+    }
+    const bool takesValue = arg == "--port" || arg == "--find" || arg == "--replay" || arg == "--frequency" ||
+                            arg == "--repeat-gap";
+    if (takesValue) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return std::nullopt;
+      }
+      const std::string& value = args[++i];
+      int32_t ms = 0;
+      if (arg == "--port") options.port = value;
+      if (arg == "--find") options.hint = value;
+      if (arg == "--replay") options.replay = value;
+      if (arg == "--frequency" || arg == "--repeat-gap") {
+        if (!parseMilliseconds(value, ms)) {
+          error = arg + " needs a whole number of milliseconds, not \"" + value + "\"";
+          return std::nullopt;
+        }
+        (arg == "--frequency" ? options.callbackFrequency : options.repeatGap) = ms;
+      }
+      continue;
+    }
+    if (arg.rfind("--", 0) == 0) {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    }
+    if (!options.plugin.empty()) {
+      error = "one plug-in at a time: " + options.plugin + " and " + arg;
+      return std::nullopt;
+    }
+    options.plugin = arg;
+  }
+  if (options.plugin.empty()) {
+    error = "name the plug-in DLL to monitor";
+    return std::nullopt;
+  }
+  return options;
+}
+
+std::string monitorUsage() {
+  return "Usage: kavrel-monitor [options] PLUGIN.dll\n"
+         "\n"
+         "Loads a Kavrel receiver plug-in without the Java application, runs it and prints every\n"
+         "key press it delivers: the time since the start, whether it counts as a repeat, and the\n"
+         "pulse train (+pulse -space, in units of 85.3 us and in microseconds) or the key code.\n"
+         "Press Ctrl+C to stop.\n"
+         "\n"
+         "Options:\n"
+         "  --port NAME        run on this serial port (COM3, say) instead of asking the plug-in\n"
+         "                     where its receiver is (Tandem2 and Vanta plug-ins can find it)\n"
+         "  --find HINT        the port to try first when the plug-in searches for its receiver\n"
+         "  --frequency MS     least interval between two events (the application's default: 200)\n"
+         "  --repeat-gap MS    events within this interval of the previous one are repeats (300)\n"
+         "  --replay FILE      play a recorded signal (mode2 text: \"pulse N\" / \"space N\" lines in\n"
+         "                     microseconds) into an edgeline or vanta plug-in on a simulated port\n"
+         "  --mode2            print each pulse train as mode2 text, as LIRC's tools read it\n"
+         "  --help             this text\n"
+         "\n"
+         "Checking a receiver on Windows:\n"
+         "  1. Plug in the receiver and note its port in the Device Manager (Ports (COM & LPT)).\n"
+         "  2. Run, for a receiver wired to DCD:   kavrel-monitor --port COM1 edgeline3.dll\n"
+         "     (CTS: edgeline.dll, DSR: edgeline2.dll; Tandem2 or Vanta: tandem2.dll or vanta.dll\n"
+         "     without --port, to let them find their port).\n"
+         "  3. Point a remote at the receiver and press keys: each press should print one line, and\n"
+         "     holding a key should print lines marked repeat. Nothing at all means the receiver is\n"
+         "     on another port or line; many short, ragged trains mean interference (sunlight,\n"
+         "     energy-saving lamps) or a poor power supply from the port.\n";
+}
+
+}  // namespace monitor

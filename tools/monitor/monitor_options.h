@@ -1,0 +1,27 @@
+// The monitor's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace monitor {
+
+struct MonitorOptions {
+  std::string plugin;  // the plug-in DLL to load
+  std::optional<int32_t> callbackFrequency;
+  std::optional<int32_t> repeatGap;
+  std::optional<std::string> port;    // run on this port instead of asking the plug-in
+  std::optional<std::string> hint;    // hint handed to nativeFindDevice
+  std::optional<std::string> replay;  // mode2 file played into the receiver instead of hardware
+  bool mode2 = false;                 // print trains as mode2 text
+  bool help = false;
+};
+
+// nullopt, with a message in error, when the arguments make no sense.
+std::optional<MonitorOptions> parseMonitorOptions(const std::vector<std::string>& args, std::string& error);
+
+std::string monitorUsage();
+
+}  // namespace monitor

@@ -1,0 +1,24 @@
+// The receiver classes a plug-in can implement, and how to tell which one a DLL implements from
+// the natives it exports.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace monitor {
+
+struct ReceiverClass {
+  std::string name;         // e.g. "EdgeLine"
+  bool runTakesPort;        // nativeRun@12 (a port name) rather than nativeRun@8
+  bool findsDevice;         // has nativeFindDevice@12
+  std::string closeNative;  // "nativeCloseDevice", "nativeClose" or "" when it has none
+};
+
+// The decorated export name of a native, e.g. "_Java_…_EdgeLine_nativeRun@12".
+std::string exportName(const std::string& receiverClass, const std::string& method, int argBytes);
+
+// The class whose nativeRun the module exports; hasExport answers for a decorated name.
+std::optional<ReceiverClass> recogniseReceiverClass(const std::function<bool(const std::string&)>& hasExport);
+
+}  // namespace monitor
