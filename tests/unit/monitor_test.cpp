@@ -53,7 +53,7 @@ TEST(EventLines, ShowUnitsMicrosecondsAndTheRepeatFlag) {
 TEST(Options, ReadsEveryOption) {
   std::string error;
   const auto o = parseMonitorOptions({"--port", "COM3", "--frequency", "0", "--repeat-gap", "-1", "--mode2", "--find",
-                                      "COM4", "--replay", "keys.mode2", "edgeline.dll"},
+                                      "COM4", "--replay", "keys.mode2", "--seconds", "5", "edgeline.dll"},
                                      error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->plugin, "edgeline.dll");
@@ -63,12 +63,13 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o->callbackFrequency, 0);
   EXPECT_EQ(o->repeatGap, -1);
   EXPECT_TRUE(o->mode2);
+  EXPECT_EQ(o->seconds, 5);
   EXPECT_TRUE(parseMonitorOptions({"--help"}, error)->help);
 }
 
 TEST(Options, RefusesWhatMakesNoSense) {
   const std::vector<std::vector<std::string>> wrong = {
-      {}, {"--port"}, {"--frequency", "fast", "x.dll"}, {"--frequency", "99999999999", "x.dll"}, {"--colour", "x.dll"},
+      {}, {"--port"}, {"--frequency", "fast", "x.dll"}, {"--frequency", "99999999999", "x.dll"}, {"--colour", "x.dll"}, {"--seconds", "0", "x.dll"},
       {"a.dll", "b.dll"}};
   for (const auto& args : wrong) {
     std::string error;

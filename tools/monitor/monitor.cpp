@@ -163,6 +163,13 @@ int main(int argc, char** argv) {
                options->plugin.c_str(), plugin.receiverClass.name.c_str(), port.empty() ? "" : ", port ",
                port.c_str(), static_cast<long>(frequencySetting), static_cast<long>(gapSetting), how.c_str());
   SetConsoleCtrlHandler(&onConsoleControl, TRUE);
+  if (options->seconds && !line) {
+    if (closeNative == nullptr) return fail("--seconds needs a plug-in that can be stopped");
+    std::thread([seconds = *options->seconds] {
+      Sleep(static_cast<DWORD>(seconds) * 1000);
+      closeNative(host->env(), receiver);
+    }).detach();
+  }
 
   const jint result = plugin.receiverClass.runTakesPort
                           ? reinterpret_cast<PortRun>(plugin.native("nativeRun", 12))(env, receiver, jni.newString(port))

@@ -8,7 +8,7 @@
 namespace monitor {
 namespace {
 
-bool parseMilliseconds(const std::string& text, int32_t& value) {
+bool parseWholeNumber(const std::string& text, int32_t& value) {
   if (text.empty()) return false;
   char* end = nullptr;
   errno = 0;
@@ -33,7 +33,7 @@ std::optional<MonitorOptions> parseMonitorOptions(const std::vector<std::string>
       continue;
     }
     const bool takesValue = arg == "--port" || arg == "--find" || arg == "--replay" || arg == "--frequency" ||
-                            arg == "--repeat-gap";
+                            arg == "--repeat-gap" || arg == "--seconds";
     if (takesValue) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value";
@@ -45,11 +45,18 @@ std::optional<MonitorOptions> parseMonitorOptions(const std::vector<std::string>
       if (arg == "--find") options.hint = value;
       if (arg == "--replay") options.replay = value;
       if (arg == "--frequency" || arg == "--repeat-gap") {
-        if (!parseMilliseconds(value, ms)) {
+        if (!parseWholeNumber(value, ms)) {
           error = arg + " needs a whole number of milliseconds, not \"" + value + "\"";
           return std::nullopt;
         }
         (arg == "--frequency" ? options.callbackFrequency : options.repeatGap) = ms;
+      }
+      if (arg == "--seconds") {
+        if (!parseWholeNumber(value, ms) || ms <= 0) {
+          error = "--seconds needs a whole number of seconds above 0, not \"" + value + "\"";
+          return std::nullopt;
+        }
+        options.seconds = ms;
       }
       continue;
     }
@@ -86,6 +93,7 @@ std::string monitorUsage() {
          "  --repeat-gap MS    events within this interval of the previous one are repeats (300)\n"
          "  --replay FILE      play a recorded signal (mode2 text: \"pulse N\" / \"space N\" lines in\n"
          "                     microseconds) into an edgeline or vanta plug-in on a simulated port\n"
+         "  --seconds N        stop the receiver after N seconds (as Ctrl+C does)\n"
          "  --mode2            print each pulse train as mode2 text, as LIRC's tools read it\n"
          "  --help             this text\n"
          "\n"

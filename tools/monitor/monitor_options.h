@@ -15,6 +15,7 @@ struct MonitorOptions {
   std::optional<std::string> port;    // run on this port instead of asking the plug-in
   std::optional<std::string> hint;    // hint handed to nativeFindDevice
   std::optional<std::string> replay;  // mode2 file played into the receiver instead of hardware
+  std::optional<int32_t> seconds;     // stop the receiver after this long
   bool mode2 = false;                 // print trains as mode2 text
   bool help = false;
 };
