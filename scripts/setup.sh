@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs what building and testing need, when missing, on Debian 12 as root: the 32-bit
-# mingw-w64 compilers, 32-bit Wine, CMake, GoogleTest sources and the JDK's JNI headers.
+# mingw-w64 compilers, 32-bit Wine, CMake, GoogleTest sources, the JDK's JNI headers, and LIRC's
+# signal tools and remote definitions (for the real-signal tests and the demonstration).
 set -eu
-packages="cmake make g++ googletest g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 openjdk-17-jdk-headless"
+packages="cmake make g++ googletest g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 openjdk-17-jdk-headless lirc lirc-compat-remotes"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
