@@ -1,6 +1,6 @@
 #!/bin/sh
-# The main job: sets up the machine if needed, builds every deliverable into dist/ and lists them
-# with their exports and imports checked.
+# The main job: sets up the machine if needed, builds every deliverable into dist/, lists them
+# with their exports and imports checked, and runs a short live demonstration.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -9,3 +9,4 @@ cmake --build "$root/build" -j "$(nproc)"
 echo
 echo "Deliverables in $root/dist:"
 "$root/build/tools/deliverables/check-deliverables" "$root/dist"
+"$root/scripts/demo.sh" "$root/build" "$root/dist"
