@@ -16,8 +16,9 @@ namespace {
 
 struct Deliverable {
   std::string file;
-  std::string receiverClass;  // empty for the launcher
+  std::string receiverClass;  // empty for the programs
   std::vector<std::string> natives;
+  uint16_t subsystem = 2;     // programs: 2 graphical, 3 console
 };
 
 const std::vector<std::string> kSettingsNatives = {"nativeGetCallbackFrequency@8", "nativeGetRepeatGap@8",
@@ -34,6 +35,8 @@ const std::vector<Deliverable> kDeliverables = {
     {"edgeline3.dll", "EdgeLine", with({"nativeRun@12", "nativeCloseDevice@8"})},
     {"vanta.dll", "Vanta", with({"nativeRun@12", "nativeFindDevice@12", "nativeCloseDevice@8"})},
     {"tandem2.dll", "Tandem2", with({"nativeRun@12", "nativeFindDevice@12", "nativeCloseDevice@8"})},
+    {"Kavrel.3.exe", "", {}, 2},
+    {"kavrel-monitor.exe", "", {}, 3},
 };
 
 const std::set<std::string> kSystemDlls = {"kernel32.dll", "user32.dll", "advapi32.dll", "shlwapi.dll",
@@ -48,13 +51,13 @@ std::string lower(std::string s) {
 bool check(const std::string& dist, const Deliverable& d) {
   std::ifstream in(dist + "/" + d.file, std::ios::binary);
   if (!in) {
-    std::printf("%-16s MISSING\n", d.file.c_str());
+    std::printf("%-18s MISSING\n", d.file.c_str());
     return false;
   }
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto image = deliverables::readPeImage(bytes);
   if (!image) {
-    std::printf("%-16s not a PE32 image\n", d.file.c_str());
+    std::printf("%-18s not a PE32 image\n", d.file.c_str());
     return false;
   }
   std::vector<std::string> problems;
@@ -72,10 +75,14 @@ bool check(const std::string& dist, const Deliverable& d) {
       if (!std::binary_search(expected.begin(), expected.end(), e)) problems.push_back("unexpected export " + e);
   }
   if (image->isDll && image->exportName != d.file) problems.push_back("export directory names " + image->exportName);
+  if (d.receiverClass.empty() && (image->isDll || image->subsystem != d.subsystem))
+    problems.push_back("not a program of subsystem " + std::to_string(d.subsystem));
   for (const std::string& dll : image->imports)
     if (!kSystemDlls.count(lower(dll))) problems.push_back("imports " + dll + ", which Windows does not ship");
 
-  std::printf("%-16s %-9s %2zu exports  imports:", d.file.c_str(), d.receiverClass.c_str(), image->exports.size());
+  std::printf("%-18s %-9s %2zu exports  imports:", d.file.c_str(),
+              d.receiverClass.empty() ? (d.subsystem == 3 ? "console" : "windows") : d.receiverClass.c_str(),
+              image->exports.size());
   for (const std::string& dll : image->imports) std::printf(" %s", dll.c_str());
   std::printf("  %s\n", problems.empty() ? "ok" : "FAILED");
   for (const std::string& p : problems) std::printf("    %s\n", p.c_str());
