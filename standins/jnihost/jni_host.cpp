@@ -38,6 +38,7 @@ const Method kStringFromBytes{"([B)V", false};
 
 struct JniHost::Object {
   enum class Kind { Class, Receiver, IntArray, ByteArray, String } kind = Kind::Class;
+  bool madeByThePlugin = false;  // gone with its last local reference, as the VM would collect it
   const Object* receiverClass = nullptr;  // Receiver: its class
   PutEventForms forms = PutEventForms::Neither;  // Class: which putEvent it offers
   std::vector<int32_t> ints;
@@ -54,7 +55,8 @@ struct JniHost::Thread {
 
 struct JniHost::State {
   std::mutex mutex;
-  std::vector<std::unique_ptr<Object>> objects;
+  std::map<const Object*, std::unique_ptr<Object>> objects;
+  bool keepCalls = true;
   std::map<unsigned long, std::unique_ptr<Thread>> threads;
   std::multiset<const Object*> liveRefs;
   std::vector<PutEventCall> calls;
@@ -85,13 +87,19 @@ struct Functions {
   }
 
   static Object* object(JniHost::State& s, jobject ref, Object::Kind kind, const char* name) {
-    for (const auto& o : s.objects)
-      if (o.get() == reinterpret_cast<Object*>(ref)) {
-        if (o->kind != kind) fail("%s got an object of the wrong kind", name);
-        return o.get();
-      }
-    fail("%s got %p, which is no object", name, static_cast<void*>(ref));
+    auto found = s.objects.find(reinterpret_cast<Object*>(ref));
+    if (found == s.objects.end()) fail("%s got %p, which is no object", name, static_cast<void*>(ref));
+    if (found->second->kind != kind) fail("%s got an object of the wrong kind", name);
+    return found->second.get();
   }
+
+  static Object* adopt(JniHost::State& s, std::unique_ptr<Object> o, bool madeByThePlugin) {
+    o->madeByThePlugin = madeByThePlugin;
+    Object* raw = o.get();
+    s.objects.emplace(raw, std::move(o));
+    return raw;
+  }
+
 
   static std::unique_ptr<Object> makeObject(Object::Kind kind) {
     auto o = std::make_unique<Object>();
@@ -158,7 +166,7 @@ struct Functions {
     call.clock = s.clock();
     const int32_t result = s.answer(call);
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.calls.push_back(std::move(call));
+    if (s.keepCalls) s.calls.push_back(std::move(call));
     return result;
   }
 
@@ -178,9 +186,9 @@ struct Functions {
     JniHost::State& s = plainCall(env, "NewIntArray");
     if (length < 0) fail("NewIntArray with length %ld", static_cast<long>(length));
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.objects.push_back(Functions::makeObject(Object::Kind::IntArray));
-    s.objects.back()->ints.assign(static_cast<size_t>(length), 0);
-    return static_cast<jintArray>(newLocal(s, s.objects.back().get()));
+    Object* array = adopt(s, makeObject(Object::Kind::IntArray), true);
+    array->ints.assign(static_cast<size_t>(length), 0);
+    return static_cast<jintArray>(newLocal(s, array));
   }
 
   static void JNICALL SetIntArrayRegion(JNIEnv* env, jintArray array, jsize start, jsize length, const jint* buffer) {
@@ -207,9 +215,9 @@ struct Functions {
     JniHost::State& s = plainCall(env, "NewByteArray");
     if (length < 0) fail("NewByteArray with length %ld", static_cast<long>(length));
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.objects.push_back(makeObject(Object::Kind::ByteArray));
-    s.objects.back()->utf.assign(static_cast<size_t>(length), '\0');
-    return static_cast<jbyteArray>(newLocal(s, s.objects.back().get()));
+    Object* array = adopt(s, makeObject(Object::Kind::ByteArray), true);
+    array->utf.assign(static_cast<size_t>(length), '\0');
+    return static_cast<jbyteArray>(newLocal(s, array));
   }
 
   static void JNICALL SetByteArrayRegion(JNIEnv* env, jbyteArray array, jsize start, jsize length, const jbyte* buffer) {
@@ -231,9 +239,9 @@ struct Functions {
     jobject bytes = va_arg(args, jobject);
     if (s.liveRefs.count(reinterpret_cast<Object*>(bytes)) == 0) fail("new String(byte[]) got an array reference that is not alive");
     const std::string text = object(s, bytes, Object::Kind::ByteArray, "NewObject")->utf;
-    s.objects.push_back(makeObject(Object::Kind::String));
-    s.objects.back()->utf = text;
-    return newLocal(s, s.objects.back().get());
+    Object* string = adopt(s, makeObject(Object::Kind::String), true);
+    string->utf = text;
+    return newLocal(s, string);
   }
 
   static jobject JNICALL NewObject(JNIEnv* env, jclass cls, jmethodID id, ...) {
@@ -247,8 +255,9 @@ struct Functions {
   static jsize JNICALL GetArrayLength(JNIEnv* env, jarray array) {
     JniHost::State& s = plainCall(env, "GetArrayLength");
     std::lock_guard<std::mutex> lock(s.mutex);
-    for (const auto& o : s.objects)
-      if (o.get() == reinterpret_cast<Object*>(array) && o->kind == Object::Kind::ByteArray) return static_cast<jsize>(o->utf.size());
+    auto found = s.objects.find(reinterpret_cast<Object*>(array));
+    if (found != s.objects.end() && found->second->kind == Object::Kind::ByteArray)
+      return static_cast<jsize>(found->second->utf.size());
     return static_cast<jsize>(object(s, array, Object::Kind::IntArray, "GetArrayLength")->ints.size());
   }
 
@@ -258,16 +267,18 @@ struct Functions {
     std::lock_guard<std::mutex> lock(s.mutex);
     auto live = s.liveRefs.find(reinterpret_cast<Object*>(ref));
     if (live == s.liveRefs.end()) fail("DeleteLocalRef of a reference that is not alive");
+    const Object* o = *live;
     s.liveRefs.erase(live);
+    if (s.liveRefs.count(o) == 0 && s.objects.at(o)->madeByThePlugin) s.objects.erase(o);
   }
 
   static jstring JNICALL NewStringUTF(JNIEnv* env, const char* utf) {
     JniHost::State& s = plainCall(env, "NewStringUTF");
     if (utf == nullptr) return nullptr;
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.objects.push_back(Functions::makeObject(Object::Kind::String));
-    s.objects.back()->utf = utf;
-    return static_cast<jstring>(newLocal(s, s.objects.back().get()));
+    Object* string = adopt(s, makeObject(Object::Kind::String), true);
+    string->utf = utf;
+    return static_cast<jstring>(newLocal(s, string));
   }
 
   static const char* JNICALL GetStringUTFChars(JNIEnv* env, jstring str, jboolean* isCopy) {
@@ -320,8 +331,7 @@ void fillUnexpected(void** slots, std::integer_sequence<unsigned, Slots...>) {
 }  // namespace
 
 JniHost::JniHost() : state_(std::make_unique<State>()) {
-  state_->objects.push_back(Functions::makeObject(Object::Kind::Class));
-  state_->stringClass = state_->objects.back().get();
+  state_->stringClass = Functions::adopt(*state_, Functions::makeObject(Object::Kind::Class), false);
   fillUnexpected(reinterpret_cast<void**>(&state_->table), std::make_integer_sequence<unsigned, kSlots>());
   JNINativeInterface_& t = state_->table;
   t.GetObjectClass = &Functions::GetObjectClass;
@@ -364,19 +374,18 @@ JNIEnv* JniHost::env() {
 
 jobject JniHost::newReceiver(PutEventForms forms) {
   std::lock_guard<std::mutex> lock(state_->mutex);
-  state_->objects.push_back(Functions::makeObject(Object::Kind::Class));
-  Object* cls = state_->objects.back().get();
+  Object* cls = Functions::adopt(*state_, Functions::makeObject(Object::Kind::Class), false);
   cls->forms = forms;
-  state_->objects.push_back(Functions::makeObject(Object::Kind::Receiver));
-  state_->objects.back()->receiverClass = cls;
-  return reinterpret_cast<jobject>(state_->objects.back().get());
+  Object* receiver = Functions::adopt(*state_, Functions::makeObject(Object::Kind::Receiver), false);
+  receiver->receiverClass = cls;
+  return reinterpret_cast<jobject>(receiver);
 }
 
 jstring JniHost::newString(const std::string& utf8) {
   std::lock_guard<std::mutex> lock(state_->mutex);
-  state_->objects.push_back(Functions::makeObject(Object::Kind::String));
-  state_->objects.back()->utf = utf8;
-  return reinterpret_cast<jstring>(state_->objects.back().get());
+  Object* string = Functions::adopt(*state_, Functions::makeObject(Object::Kind::String), false);
+  string->utf = utf8;
+  return reinterpret_cast<jstring>(string);
 }
 
 std::string JniHost::text(jstring str) const {
@@ -385,6 +394,8 @@ std::string JniHost::text(jstring str) const {
 }
 
 void JniHost::hideStringClass(bool hidden) { state_->stringClassMissing = hidden; }
+
+void JniHost::keepCalls(bool keep) { state_->keepCalls = keep; }
 
 void JniHost::setClock(std::function<int64_t()> clock) { state_->clock = std::move(clock); }
 

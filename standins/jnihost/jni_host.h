@@ -46,6 +46,9 @@ class JniHost {
   // Makes FindClass("java/lang/String") fail, as in a VM that cannot load it.
   void hideStringClass(bool hidden);
 
+  // Whether calls() keeps every putEvent call; a long-running host turns it off.
+  void keepCalls(bool keep);
+
   // Stamps each putEvent call; the default clock reads 0.
   void setClock(std::function<int64_t()> clock);
   // Decides putEvent's result; the default answers 0. Runs on the calling thread, unlocked.

@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
   plugin.receiverClass = *recognised;
 
   jnihost::JniHost jni;
+  jni.keepCalls(false);  // events are printed, not kept: the monitor may run for hours
   host = &jni;
   // Both forms of putEvent, so that either kind of IgorPlug plug-in finds the one it looks for.
   receiver = jni.newReceiver(jnihost::PutEventForms::Both);
