@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "box_watcher.h"
-#include "jni_host.h"
-#include "plugin_library.h"
-#include "virtual_serial_line.h"
+#include "edge_timing_fixture.h"
 
 namespace wine_tests {
 namespace {
@@ -19,10 +16,7 @@ namespace {
 using jnihost::PutEventCall;
 using jnihost::PutEventForms;
 using serialline::VirtualSerialLine;
-using Train = std::vector<int32_t>;
-
-constexpr int64_t ms(double n) { return VirtualSerialLine::ms(n); }
-constexpr int64_t kQuiet = ms(15);
+constexpr int64_t kQuiet = EdgeTimingFixture::ms(15);
 
 struct Build {
   const char* file;
@@ -31,51 +25,9 @@ struct Build {
 };
 const Build kBuilds[] = {{"edgeline.dll", EV_CTS, false}, {"edgeline2.dll", EV_DSR, false}, {"edgeline3.dll", EV_RLSD, true}};
 
-class EdgeLineTest : public testing::TestWithParam<Build> {
+class EdgeLineTest : public testing::TestWithParam<Build>, protected EdgeTimingFixture {
  protected:
-  EdgeLineTest() {
-    SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
-    line.addPort("\\\\.\\COM5");
-    host.setClock([this] { return line.now(); });
-    host.setPutEventAnswer([this](const PutEventCall&) { return answers.empty() ? 0 : nextAnswer(); });
-  }
-  ~EdgeLineTest() override { SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS); }
-
-  int32_t nextAnswer() {
-    const int32_t a = answers.front();
-    answers.erase(answers.begin());
-    return a;
-  }
-
-  // A burst of edges at start + offsets (ms); it ends one quiet spell after its last edge.
-  int64_t burst(int64_t start, std::vector<double> offsets = {0, 1}) {
-    for (double offset : offsets) line.edgeAt(start + ms(offset));
-    return start + ms(offsets.back()) + kQuiet;
-  }
-
-  void closeFromAnotherThread() {
-    std::thread([this] { close(host.env(), receiver); }).join();
-  }
-  void closeAt(int64_t t) {
-    line.at(t, [this] { closeFromAnotherThread(); });
-  }
-
-  jint run(const char* port = "COM5") { return runNative(host.env(), receiver, port ? host.newString(port) : nullptr); }
-
-  std::vector<Train> trains() const {
-    std::vector<Train> result;
-    for (const PutEventCall& call : host.calls()) result.push_back(call.train);
-    return result;
-  }
-
-  PluginLibrary dll{GetParam().file};
-  VirtualSerialLine line{dll.module()};
-  jnihost::JniHost host;
-  jobject receiver = host.newReceiver(PutEventForms::Array);
-  PortRun runNative = dll.native<PortRun>("EdgeLine", "nativeRun", 12);
-  VoidNative close = dll.native<VoidNative>("EdgeLine", "nativeCloseDevice", 8);
-  std::vector<int32_t> answers;
-  const int64_t t0 = line.now() + ms(100);
+  EdgeLineTest() : EdgeTimingFixture({GetParam().file, "EdgeLine", "\\\\.\\COM5", kQuiet}) {}
 };
 
 TEST_P(EdgeLineTest, SettingsNativesStoreAnyValueAndKeepItPerDll) {

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "box_watcher.h"
-#include "jni_host.h"
-#include "plugin_library.h"
-#include "virtual_serial_line.h"
+#include "edge_timing_fixture.h"
 
 namespace wine_tests {
 namespace {
@@ -18,55 +16,11 @@ namespace {
 using jnihost::PutEventCall;
 using jnihost::PutEventForms;
 using serialline::VirtualSerialLine;
-using Train = std::vector<int32_t>;
+constexpr int64_t kQuiet = EdgeTimingFixture::ms(30);
 
-constexpr int64_t ms(double n) { return VirtualSerialLine::ms(n); }
-constexpr int64_t kQuiet = ms(30);
-
-class VantaTest : public testing::Test {
+class VantaTest : public testing::Test, protected EdgeTimingFixture {
  protected:
-  VantaTest() {
-    SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
-    line.addPort("COM5", VirtualSerialLine::kLoopBack);
-    host.setClock([this] { return line.now(); });
-    host.setPutEventAnswer([this](const PutEventCall&) {
-      if (answers.empty()) return 0;
-      const int32_t a = answers.front();
-      answers.erase(answers.begin());
-      return a;
-    });
-  }
-  ~VantaTest() override { SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS); }
-
-  // A burst of edges at start + offsets (ms); returns when it ends, one quiet spell after its last edge.
-  int64_t burst(int64_t start, std::vector<double> offsets = {0, 1}) {
-    for (double offset : offsets) line.edgeAt(start + ms(offset));
-    return start + ms(offsets.back()) + kQuiet;
-  }
-
-  void closeFromAnotherThread() {
-    std::thread([this] { close(host.env(), receiver); }).join();
-  }
-  void closeAt(int64_t t) {
-    line.at(t, [this] { closeFromAnotherThread(); });
-  }
-
-  jint run(const char* port = "COM5") { return runNative(host.env(), receiver, port ? host.newString(port) : nullptr); }
-
-  std::vector<Train> trains() const {
-    std::vector<Train> result;
-    for (const PutEventCall& call : host.calls()) result.push_back(call.train);
-    return result;
-  }
-
-  PluginLibrary dll{"vanta.dll"};
-  VirtualSerialLine line{dll.module()};
-  jnihost::JniHost host;
-  jobject receiver = host.newReceiver(PutEventForms::Array);
-  PortRun runNative = dll.native<PortRun>("Vanta", "nativeRun", 12);
-  VoidNative close = dll.native<VoidNative>("Vanta", "nativeCloseDevice", 8);
-  std::vector<int32_t> answers;
-  const int64_t t0 = line.now() + ms(100);
+  VantaTest() : EdgeTimingFixture({"vanta.dll", "Vanta", "COM5", kQuiet}) {}
 };
 
 TEST_F(VantaTest, SettingsNativesStoreAnyValue) {
