@@ -1,9 +1,6 @@
 // Stand-in Tandem2 receivers for the Wine tests: puts a pseudo-terminal behind each named COM port
 // of the prefix, plays a receiver on each, runs the test command, then removes the ports.
 //   tandem2-device DOSDEVICES com41=answers com42=other com43=silent com44=player -- COMMAND...
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_command.h"
 #include "device_roles.h"
 #include "pseudo_terminal.h"
 
@@ -20,18 +18,6 @@ namespace {
 int usage() {
   std::fprintf(stderr, "usage: tandem2-device DOSDEVICES comN=answers|other|silent|player... -- COMMAND...\n");
   return 2;
-}
-
-int run(char** command) {
-  const pid_t child = fork();
-  if (child == 0) {
-    execvp(command[0], command);
-    std::perror(command[0]);
-    _exit(127);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) < 0) return 1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 }  // namespace
@@ -56,7 +42,7 @@ int main(int argc, char** argv) {
   std::vector<std::thread> devices;
   for (size_t d = 0; d < lines.size(); ++d)
     devices.emplace_back([&, d] { tandem2device::serve(*lines[d], roles[d], stop); });
-  const int status = run(argv + i + 1);
+  const int status = tandem2device::waitForCommand(tandem2device::startCommand(argv + i + 1));
   stop = true;
   for (std::thread& device : devices) device.join();
   return status;
