@@ -18,6 +18,7 @@ add_subdirectory(edgeline)
 add_subdirectory(vanta)
 add_subdirectory(tandem2)
 add_subdirectory(standins/tandem2_device)
+add_subdirectory(standins/tandem2_feeder)
 add_subdirectory(tools)
 add_subdirectory(tests/unit)
 
