@@ -1,9 +1,10 @@
 // Overlapped waits for a serial port's communication events. A wait that times out stays in
-// force for the next call; a wait still pending when this object goes is cancelled and its
-// completion awaited, so the system never writes into freed memory.
+// force for the next call; one still pending at the end is cancelled and awaited.
 #pragma once
 
 #include <windows.h>
+
+#include "overlapped_record.h"
 
 namespace kavrel {
 
@@ -11,20 +12,14 @@ class CommEventWait {
  public:
   enum class Outcome { Event, Quiet, Failed };
 
-  explicit CommEventWait(HANDLE port);
-  CommEventWait(const CommEventWait&) = delete;
-  CommEventWait& operator=(const CommEventWait&) = delete;
-  ~CommEventWait();
+  explicit CommEventWait(HANDLE port) : record_(port) {}
 
   // Waits at most timeoutMs for one of the events of the port's mask.
   Outcome wait(DWORD timeoutMs);
 
  private:
-  HANDLE port_;
-  HANDLE signal_;  // auto-reset, the overlapped record's event
-  OVERLAPPED overlapped_{};
+  OverlappedRecord record_;
   DWORD events_ = 0;
-  bool pending_ = false;
 };
 
 }  // namespace kavrel

@@ -5,14 +5,13 @@
 
 #include <windows.h>
 
+#include "overlapped_record.h"
+
 namespace kavrel {
 
 class OverlappedTransfer {
  public:
-  explicit OverlappedTransfer(HANDLE port);
-  OverlappedTransfer(const OverlappedTransfer&) = delete;
-  OverlappedTransfer& operator=(const OverlappedTransfer&) = delete;
-  ~OverlappedTransfer();
+  explicit OverlappedTransfer(HANDLE port) : record_(port) {}
 
   // True when the operation completed, at once or within timeoutMs. The buffer must outlive this
   // object when the operation is left pending.
@@ -21,13 +20,9 @@ class OverlappedTransfer {
 
  private:
   bool finish(BOOL completedAtOnce, DWORD timeoutMs);
-  void prepare();
 
-  HANDLE port_;
-  HANDLE signal_;  // auto-reset, the overlapped record's event
-  OVERLAPPED overlapped_{};
+  OverlappedRecord record_;
   DWORD transferred_ = 0;
-  bool pending_ = false;
 };
 
 }  // namespace kavrel
