@@ -17,7 +17,6 @@ OverlappedRecord::~OverlappedRecord() {
 OVERLAPPED* OverlappedRecord::prepare() {
   overlapped_ = OVERLAPPED{};
   overlapped_.hEvent = signal_;
-  if (signal_) ResetEvent(signal_);
   return &overlapped_;
 }
 

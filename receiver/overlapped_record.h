@@ -14,8 +14,7 @@ class OverlappedRecord {
   OverlappedRecord& operator=(const OverlappedRecord&) = delete;
   ~OverlappedRecord();
 
-  // A clean record for the next operation, its event unsignalled: an operation that completed at
-  // once has signalled it too, and that must not pass for the next one's completion.
+  // A clean record for the next operation.
   OVERLAPPED* prepare();
   // Waits at most timeoutMs for the operation's event.
   DWORD wait(DWORD timeoutMs) const { return WaitForSingleObject(signal_, timeoutMs); }
