@@ -12,6 +12,7 @@ export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscore
 feeder=$build/standins/tandem2_feeder/tandem2-feeder
 remotes=/usr/share/lirc/remotes
 work=$(mktemp -d)
+cd "$work"  # irsimreceive leaves a dummy.out wherever it runs
 "$root/tests/wine/wine-prefix.sh" "$prefix" start
 trap '"$root/tests/wine/wine-prefix.sh" "$prefix" stop; rm -rf "$work"' EXIT
 

@@ -14,6 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 remotes=/usr/share/lirc/remotes
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+cd "$work"  # irsimreceive leaves a dummy.out wherever it runs
 
 for tool in irsimsend irsimreceive; do
   command -v $tool >/dev/null || { echo "$tool is missing: install the lirc package"; exit 1; }
