@@ -9,6 +9,7 @@
 
 #include "box_watcher.h"
 #include "edge_timing_fixture.h"
+#include "plugin_expectations.h"
 
 namespace wine_tests {
 namespace {
@@ -30,29 +31,10 @@ class EdgeLineTest : public testing::TestWithParam<Build>, protected EdgeTimingF
   EdgeLineTest() : EdgeTimingFixture({GetParam().file, "EdgeLine", "\\\\.\\COM5", kQuiet}) {}
 };
 
-TEST_P(EdgeLineTest, SettingsNativesStoreAnyValueAndKeepItPerDll) {
-  auto getFrequency = dll.native<IntGetter>("EdgeLine", "nativeGetCallbackFrequency", 8);
-  auto getGap = dll.native<IntGetter>("EdgeLine", "nativeGetRepeatGap", 8);
-  auto setFrequency = dll.native<IntSetter>("EdgeLine", "nativeSetCallbackFrequency", 12);
-  auto setGap = dll.native<IntSetter>("EdgeLine", "nativeSetRepeatGap", 12);
-  JNIEnv* env = host.env();
-  EXPECT_EQ(getFrequency(env, receiver), 200);
-  EXPECT_EQ(getGap(env, receiver), 300);
-  EXPECT_EQ(setFrequency(env, receiver, -5), -5);
-  EXPECT_EQ(setGap(env, receiver, 0), 0);
-  EXPECT_EQ(getFrequency(env, receiver), -5);
-  EXPECT_EQ(getGap(env, receiver), 0);
-  EXPECT_EQ(setFrequency(env, receiver, 2147483647), 2147483647);
-  EXPECT_EQ(getFrequency(env, receiver), 2147483647);
-}
+TEST_P(EdgeLineTest, SettingsNativesStoreAnyValue) { expectSettingsNatives(dll, "EdgeLine", host, receiver); }
 
 TEST_P(EdgeLineTest, ClassWithoutArrayPutEventOpensNothing) {
-  for (PutEventForms forms : {PutEventForms::Neither, PutEventForms::Code}) {
-    JNIEnv* env = host.env();
-    EXPECT_EQ(runNative(env, host.newReceiver(forms), host.newString("COM5")), 0);
-    EXPECT_EQ(host.pendingException(env), "java/lang/NoSuchMethodError");
-    env->ExceptionClear();
-  }
+  expectNoRunWithoutArrayPutEvent(host, runNative, "COM5");
   EXPECT_TRUE(line.record().opened.empty());
   EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
 }
@@ -68,11 +50,7 @@ TEST_P(EdgeLineTest, DeliversATrainThroughTheCallersEnvironmentAndClosesCleanly)
   EXPECT_EQ(calls[0].train, Train{23}) << "2 ms is 23.4 units";
   EXPECT_FALSE(calls[0].repeat);
   EXPECT_EQ(calls[0].clock, end);
-  EXPECT_EQ(calls[0].env, env);
-  EXPECT_EQ(calls[0].thread, GetCurrentThreadId());
-  EXPECT_EQ(calls[0].liveLocalRefs, 2) << "the receiver's class and the one array";
-  EXPECT_LE(host.liveLocalRefs(), 1) << "every array released";
-  EXPECT_EQ(host.stringsNotReleased(), 0);
+  expectCalledBackLikeJava(calls[0], env, host);
 
   const VirtualSerialLine::Record r = line.record();
   EXPECT_EQ(r.opened, std::vector<std::string>{"\\\\.\\COM5"});

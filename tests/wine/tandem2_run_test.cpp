@@ -11,6 +11,7 @@
 
 #include "jni_host.h"
 #include "play_script.h"
+#include "plugin_expectations.h"
 #include "plugin_library.h"
 #include "tandem2_lines.h"
 
@@ -113,17 +114,7 @@ class Tandem2RunTest : public testing::Test {
   std::thread unplugTimer;
 };
 
-TEST_F(Tandem2RunTest, SettingsNativesStoreAnyValue) {
-  auto getFrequency = dll.native<IntGetter>("Tandem2", "nativeGetCallbackFrequency", 8);
-  auto getGap = dll.native<IntGetter>("Tandem2", "nativeGetRepeatGap", 8);
-  JNIEnv* env = host.env();
-  EXPECT_EQ(getFrequency(env, receiver), 200);
-  EXPECT_EQ(getGap(env, receiver), 300);
-  EXPECT_EQ(setFrequency(env, receiver, -7), -7);
-  EXPECT_EQ(setGap(env, receiver, 2147483647), 2147483647);
-  EXPECT_EQ(getFrequency(env, receiver), -7);
-  EXPECT_EQ(getGap(env, receiver), 2147483647);
-}
+TEST_F(Tandem2RunTest, SettingsNativesStoreAnyValue) { expectSettingsNatives(dll, "Tandem2", host, receiver); }
 
 TEST_F(Tandem2RunTest, BurstsUntilAReadFails) {
   setFrequency(host.env(), receiver, 0);
@@ -226,12 +217,7 @@ TEST_F(Tandem2RunTest, NothingRunsWithoutAPortOrPutEvent) {
   const std::string tooLong(124, 'X');
   for (const char* port : {"COM98", static_cast<const char*>(nullptr), tooLong.c_str()})
     EXPECT_EQ(run(port), 0) << (port ? port : "(null)");
-  for (PutEventForms forms : {PutEventForms::Neither, PutEventForms::Code}) {
-    JNIEnv* env = host.env();
-    EXPECT_EQ(runNative(env, host.newReceiver(forms), host.newString(kPlayerPort)), 0);
-    EXPECT_EQ(host.pendingException(env), "java/lang/NoSuchMethodError");
-    env->ExceptionClear();
-  }
+  expectNoRunWithoutArrayPutEvent(host, runNative, kPlayerPort);
   EXPECT_EQ(calls.opened(), Paths{"\\\\.\\COM98"});
   EXPECT_EQ(host.stringsNotReleased(), 0);
   EXPECT_TRUE(host.calls().empty());

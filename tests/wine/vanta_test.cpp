@@ -9,6 +9,7 @@
 
 #include "box_watcher.h"
 #include "edge_timing_fixture.h"
+#include "plugin_expectations.h"
 
 namespace wine_tests {
 namespace {
@@ -23,29 +24,10 @@ class VantaTest : public testing::Test, protected EdgeTimingFixture {
   VantaTest() : EdgeTimingFixture({"vanta.dll", "Vanta", "COM5", kQuiet}) {}
 };
 
-TEST_F(VantaTest, SettingsNativesStoreAnyValue) {
-  auto getFrequency = dll.native<IntGetter>("Vanta", "nativeGetCallbackFrequency", 8);
-  auto getGap = dll.native<IntGetter>("Vanta", "nativeGetRepeatGap", 8);
-  auto setFrequency = dll.native<IntSetter>("Vanta", "nativeSetCallbackFrequency", 12);
-  auto setGap = dll.native<IntSetter>("Vanta", "nativeSetRepeatGap", 12);
-  JNIEnv* env = host.env();
-  EXPECT_EQ(getFrequency(env, receiver), 200);
-  EXPECT_EQ(getGap(env, receiver), 300);
-  EXPECT_EQ(setFrequency(env, receiver, -5), -5);
-  EXPECT_EQ(setGap(env, receiver, 0), 0);
-  EXPECT_EQ(getFrequency(env, receiver), -5);
-  EXPECT_EQ(getGap(env, receiver), 0);
-  setFrequency(env, receiver, 200);
-  setGap(env, receiver, 300);
-}
+TEST_F(VantaTest, SettingsNativesStoreAnyValue) { expectSettingsNatives(dll, "Vanta", host, receiver); }
 
 TEST_F(VantaTest, ClassWithoutArrayPutEventOpensNothing) {
-  for (PutEventForms forms : {PutEventForms::Neither, PutEventForms::Code}) {
-    JNIEnv* env = host.env();
-    EXPECT_EQ(runNative(env, host.newReceiver(forms), host.newString("COM5")), 0);
-    EXPECT_EQ(host.pendingException(env), "java/lang/NoSuchMethodError");
-    env->ExceptionClear();
-  }
+  expectNoRunWithoutArrayPutEvent(host, runNative, "COM5");
   EXPECT_TRUE(line.record().opened.empty());
   EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
 }
@@ -61,11 +43,7 @@ TEST_F(VantaTest, DeliversATrainFromTheBarePortAndClosesCleanly) {
   EXPECT_EQ(calls[0].train, Train{11}) << "1 ms is 11.7 units";
   EXPECT_FALSE(calls[0].repeat);
   EXPECT_EQ(calls[0].clock, end) << "30 ms after the last edge";
-  EXPECT_EQ(calls[0].env, env);
-  EXPECT_EQ(calls[0].thread, GetCurrentThreadId());
-  EXPECT_EQ(calls[0].liveLocalRefs, 2) << "the receiver's class and the one array";
-  EXPECT_LE(host.liveLocalRefs(), 1) << "every array released";
-  EXPECT_EQ(host.stringsNotReleased(), 0);
+  expectCalledBackLikeJava(calls[0], env, host);
 
   const VirtualSerialLine::Record r = line.record();
   EXPECT_EQ(r.opened, std::vector<std::string>{"COM5"}) << "the bare name, without \\\\.\\";
