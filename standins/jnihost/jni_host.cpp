@@ -1,4 +1,5 @@
-// The JNI stand-in host. Objects live as long as the host; a jobject is the address of one.
+// The JNI stand-in host. A jobject is the address of an object; those the test makes live as long
+// as the host, those the plug-in makes go with their last local reference.
 #include "jni_host.h"
 
 #include <windows.h>
@@ -99,7 +100,6 @@ struct Functions {
     s.objects.emplace(raw, std::move(o));
     return raw;
   }
-
 
   static std::unique_ptr<Object> makeObject(Object::Kind kind) {
     auto o = std::make_unique<Object>();
