@@ -98,36 +98,9 @@ TEST_F(VantaTest, MinusOneForcesTheNextBurstThrough) {
   EXPECT_TRUE(host.calls()[1].repeat);
 }
 
-TEST_F(VantaTest, CloseDuringABurstEndsWithinOneWaitAndDropsIt) {
-  int eventWaitsAtClose = -1;
-  int64_t closedAt = 0;
-  burst(t0, {0, 1, 2});
-  line.at(t0 + ms(10), [&] {
-    closeFromAnotherThread();
-    eventWaitsAtClose = line.record().eventWaits;
-    closedAt = line.now();
-  });
-  run();
-  const VirtualSerialLine::Record r = line.record();
-  EXPECT_TRUE(host.calls().empty());
-  EXPECT_EQ(r.eventWaits, eventWaitsAtClose) << "no wait after the one the close came in";
-  EXPECT_LE(line.now(), closedAt + kQuiet);
-  EXPECT_TRUE(r.portClosed);
-  EXPECT_GE(r.cancels, 1) << "the wait left pending was cancelled";
-  EXPECT_FALSE(r.closedWithWaitPending);
-}
+TEST_F(VantaTest, CloseDuringABurstEndsWithinOneWaitAndDropsIt) { expectCloseDuringABurstDropsIt(); }
 
-TEST_F(VantaTest, SecondRunWhileOneRunsReturnsAtOnce) {
-  jint second = -1;
-  line.at(t0, [&] {
-    std::thread([&] { second = runNative(host.env(), host.newReceiver(PutEventForms::Array), host.newString("COM5")); }).join();
-  });
-  closeAt(burst(t0 + ms(10)) + ms(40));
-  run();
-  EXPECT_EQ(second, 0);
-  EXPECT_EQ(line.record().opened.size(), 1u) << "the second run touched no port";
-  EXPECT_EQ(host.calls().size(), 1u) << "the first run went on";
-}
+TEST_F(VantaTest, SecondRunWhileOneRunsReturnsAtOnce) { expectSecondRunReturnsAtOnce(); }
 
 TEST_F(VantaTest, PortThatCannotBeOpenedReturnsSilently) {
   const std::string tooLong(300, 'X');

@@ -2,6 +2,7 @@
 // on a virtual serial line, with helpers to script bursts and closes on the virtual clock.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -59,6 +60,43 @@ class EdgeTimingFixture {
   }
 
   jint run(const char* port = "COM5") { return runNative(host.env(), receiver, port ? host.newString(port) : nullptr); }
+
+  // A close from another thread while a burst is being gathered: the run ends with the wait the
+  // close came in, the burst is dropped, and the wait left pending is cancelled before the port
+  // closes.
+  void expectCloseDuringABurstDropsIt() {
+    int eventWaitsAtClose = -1;
+    int64_t closedAt = 0;
+    burst(t0, {0, 1, 2});
+    line.at(t0 + ms(5), [&] {
+      closeFromAnotherThread();
+      eventWaitsAtClose = line.record().eventWaits;
+      closedAt = line.now();
+    });
+    run();
+    const serialline::VirtualSerialLine::Record r = line.record();
+    EXPECT_TRUE(host.calls().empty());
+    EXPECT_EQ(r.eventWaits, eventWaitsAtClose) << "no wait after the one the close came in";
+    EXPECT_LE(line.now(), closedAt + quiet);
+    EXPECT_TRUE(r.portClosed);
+    EXPECT_GE(r.cancels, 1) << "the wait left pending was cancelled";
+    EXPECT_FALSE(r.closedWithWaitPending);
+  }
+
+  // A second nativeRun of the same DLL while one runs returns 0 at once and touches no port.
+  void expectSecondRunReturnsAtOnce() {
+    jint second = -1;
+    line.at(t0, [&] {
+      std::thread([&] {
+        second = runNative(host.env(), host.newReceiver(jnihost::PutEventForms::Array), host.newString("COM5"));
+      }).join();
+    });
+    closeAt(burst(t0 + ms(10)) + ms(20));
+    run();
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(line.record().opened.size(), 1u) << "the second run touched no port";
+    EXPECT_EQ(host.calls().size(), 1u) << "the first run went on";
+  }
 
   std::vector<Train> trains() const {
     std::vector<Train> result;
