@@ -6,28 +6,16 @@
 
 #include <vector>
 
-#include "recording_sink.h"
+#include "loop_fixture.h"
 
 namespace kavrel {
 namespace {
 
-constexpr int64_t kTicksPerSecond = 10'000'000;
-int64_t us(int64_t n) { return n * 10; }
-int64_t ms(int64_t n) { return n * 10'000; }
-
-class EdgeLineLoopTest : public testing::Test {
+class EdgeLineLoopTest : public LoopFixture<EdgeLineLoop> {
  protected:
-  // Edges at the given offsets (µs) from start, then the quiet that ends the burst.
   void burst(int64_t start, const std::vector<int64_t>& offsetsUs) {
-    int64_t last = start;
-    for (int64_t offset : offsetsUs) loop.edge(last = start + us(offset));
-    loop.quiet(last + ms(kEdgeLineQuietMs));
+    LoopFixture::burst(start, offsetsUs, kEdgeLineQuietMs);
   }
-
-  Settings settings{200, 300};
-  RecordingSink sink;
-  EdgeLineLoop loop{kTicksPerSecond, settings, sink};
-  const int64_t t0 = ms(3'600'000);
 };
 
 TEST_F(EdgeLineLoopTest, TwoEdgesTwoMillisecondsApartGiveTwentyThree) {

@@ -6,30 +6,23 @@
 
 #include <vector>
 
-#include "recording_sink.h"
+#include "loop_fixture.h"
 
 namespace kavrel {
 namespace {
 
-constexpr int64_t kTicksPerSecond = 10'000'000;
-int64_t ms(int64_t n) { return n * 10'000; }
 using Train = std::vector<int32_t>;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint8_t kEnd = 0xFC;
 
-class Tandem2LoopTest : public testing::Test {
+class Tandem2LoopTest : public LoopFixture<Tandem2Loop> {
  protected:
   // The bytes arrive at t; a burst is usually a few periods and an end byte.
   void bytesAt(int64_t t, const Bytes& bytes) {
     for (uint8_t b : bytes) loop.periodByte(b, t);
   }
   void burstAt(int64_t t) { bytesAt(t, {0x82, 0x84, 0x82, kEnd}); }
-
-  Settings settings{200, 300};
-  RecordingSink sink;
-  Tandem2Loop loop{kTicksPerSecond, settings, sink};
-  const int64_t t0 = ms(3'600'000);
 };
 
 TEST_F(Tandem2LoopTest, ShapesOfBursts) {

@@ -33,11 +33,7 @@ class EdgeLineTest : public testing::TestWithParam<Build>, protected EdgeTimingF
 
 TEST_P(EdgeLineTest, SettingsNativesStoreAnyValue) { expectSettingsNatives(dll, "EdgeLine", host, receiver); }
 
-TEST_P(EdgeLineTest, ClassWithoutArrayPutEventOpensNothing) {
-  expectNoRunWithoutArrayPutEvent(host, runNative, "COM5");
-  EXPECT_TRUE(line.record().opened.empty());
-  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
-}
+TEST_P(EdgeLineTest, ClassWithoutArrayPutEventOpensNothing) { expectNothingRunsWithoutArrayPutEvent(); }
 
 TEST_P(EdgeLineTest, DeliversATrainThroughTheCallersEnvironmentAndClosesCleanly) {
   const int64_t end = burst(t0, {0, 2});

@@ -26,11 +26,7 @@ class VantaTest : public testing::Test, protected EdgeTimingFixture {
 
 TEST_F(VantaTest, SettingsNativesStoreAnyValue) { expectSettingsNatives(dll, "Vanta", host, receiver); }
 
-TEST_F(VantaTest, ClassWithoutArrayPutEventOpensNothing) {
-  expectNoRunWithoutArrayPutEvent(host, runNative, "COM5");
-  EXPECT_TRUE(line.record().opened.empty());
-  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
-}
+TEST_F(VantaTest, ClassWithoutArrayPutEventOpensNothing) { expectNothingRunsWithoutArrayPutEvent(); }
 
 TEST_F(VantaTest, DeliversATrainFromTheBarePortAndClosesCleanly) {
   const int64_t end = burst(t0, {0, 1});

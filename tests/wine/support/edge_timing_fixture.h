@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jni_host.h"
+#include "plugin_expectations.h"
 #include "plugin_library.h"
 #include "virtual_serial_line.h"
 
@@ -60,6 +61,13 @@ class EdgeTimingFixture {
   }
 
   jint run(const char* port = "COM5") { return runNative(host.env(), receiver, port ? host.newString(port) : nullptr); }
+
+  // Without putEvent in the array form nothing runs: no port is opened, the priority stays.
+  void expectNothingRunsWithoutArrayPutEvent() {
+    expectNoRunWithoutArrayPutEvent(host, runNative, "COM5");
+    EXPECT_TRUE(line.record().opened.empty());
+    EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
+  }
 
   // A close from another thread while a burst is being gathered: the run ends with the wait the
   // close came in, the burst is dropped, and the wait left pending is cancelled before the port
