@@ -1,6 +1,7 @@
 #!/bin/sh
 # The main job: sets up the machine if needed, builds every deliverable into dist/, lists them
-# with their exports and imports checked, and runs a short live demonstration.
+# with their exports and imports checked, and runs a short live demonstration (in a virtual
+# machine where this one cannot execute 32-bit programs).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -9,4 +10,9 @@ cmake --build "$root/build" -j "$(nproc)"
 echo
 echo "Deliverables in $root/dist:"
 "$root/build/tools/deliverables/check-deliverables" "$root/dist"
+if "$root/scripts/needs-vm.sh"; then
+  echo
+  echo "The demonstration runs in a virtual machine (see \"Machines that cannot run 32-bit programs\" in the README)."
+  exec "$root/tools/vm/run.sh" "$root/build/vm" -- "$root/scripts/demo.sh" "$root/build" "$root/dist"
+fi
 "$root/scripts/demo.sh" "$root/build" "$root/dist"

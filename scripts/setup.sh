@@ -1,20 +1,31 @@
 #!/bin/sh
 # Installs what building and testing need, when missing, on Debian 12 as root: the 32-bit
 # mingw-w64 compilers, 32-bit Wine, CMake, GoogleTest sources, the JDK's JNI headers, and LIRC's
-# signal tools and remote definitions (for the real-signal tests and the demonstration).
+# signal tools and remote definitions (for the real-signal tests and the demonstration). Where
+# this machine cannot execute 32-bit programs (or KAVREL_VM=1), also QEMU and Debian's kernel for
+# the virtual machine that runs the Windows side.
 set -eu
-packages="cmake make g++ googletest g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 openjdk-17-jdk-headless lirc lirc-compat-remotes"
-missing=""
-for p in $packages; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-[ -z "$missing" ] && exit 0
+root=$(cd "$(dirname "$0")/.." && pwd)
 
-echo "Installing:$missing"
-if [ "$(id -u)" != 0 ]; then
-  echo "setup needs root to install packages" >&2
-  exit 1
+install_missing() {
+  missing=""
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+  done
+  [ -z "$missing" ] && return 0
+  echo "Installing:$missing"
+  if [ "$(id -u)" != 0 ]; then
+    echo "setup needs root to install packages" >&2
+    exit 1
+  fi
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+}
+
+install_missing cmake make gcc g++ libc6-dev googletest g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
+  openjdk-17-jdk-headless lirc lirc-compat-remotes
+if "$root/scripts/needs-vm.sh"; then
+  install_missing qemu-system-x86 cpio
+  "$root/tools/vm/prepare.sh" "$root/build/vm"
 fi
-dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-apt-get update -q
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing

@@ -10,7 +10,9 @@ case "$action" in
   start)
     if [ ! -f "$prefix/.kavrel-ready" ]; then
       [ -d "$prefix" ] && wineserver -k 2>/dev/null || true
-      rm -rf "$prefix"
+      # Emptied rather than removed: the folder may be a mount point of its own.
+      mkdir -p "$prefix"
+      find "$prefix" -mindepth 1 -delete
       wineboot -i >/dev/null 2>&1
       wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
       wineserver -w
