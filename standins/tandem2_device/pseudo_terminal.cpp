@@ -79,6 +79,15 @@ size_t PseudoTerminal::read(uint8_t* bytes, size_t size, int timeoutMs) {
   return n > 0 ? static_cast<size_t>(n) : 0;
 }
 
+bool PseudoTerminal::farEndOpenAt(speed_t speed) const {
+  // This end reports a hang-up while nobody has the far end open (the guard opened and closed it
+  // once, so from the start), and its terminal settings are the far end's.
+  pollfd p{master_, 0, 0};
+  if (poll(&p, 1, 0) < 0 || (p.revents & POLLHUP)) return false;
+  termios line{};
+  return tcgetattr(master_, &line) == 0 && cfgetospeed(&line) == speed;
+}
+
 void PseudoTerminal::write(const uint8_t* bytes, size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(master_, bytes, size);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,10 @@ class PseudoTerminal {
   // count, 0 when none came.
   size_t read(uint8_t* bytes, size_t size, int timeoutMs);
   void write(const uint8_t* bytes, size_t size);
+
+  // Whether some process has the far end open with its line set to speed (such as B115200): the
+  // moment a program that opens the port and then sets its line is ready to read.
+  bool farEndOpenAt(speed_t speed) const;
 
  private:
   std::string link_;

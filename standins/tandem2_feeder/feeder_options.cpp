@@ -49,10 +49,10 @@ std::optional<FeederOptions> parseFeederOptions(const std::vector<std::string>& 
 
 std::string feederUsage() {
   return "usage: tandem2-feeder [--settle-ms MS] WINEPREFIX COM_NUMBER MODE2_FILE -- COMMAND [ARGS...]\n"
-         "Puts a pseudo-terminal behind COM<COM_NUMBER> of the Wine prefix, starts COMMAND, waits MS\n"
-         "milliseconds (1000 unless told) for it to open the port, then plays the mode2 recording into\n"
-         "the port as a Tandem2 receiver's period bytes, keeping the recording's gaps between bursts.\n"
-         "Exits with COMMAND's exit status.\n";
+         "Puts a pseudo-terminal behind COM<COM_NUMBER> of the Wine prefix and starts COMMAND. Once\n"
+         "COMMAND has the port open at 115200 baud, and MS milliseconds (200 unless told) after that,\n"
+         "plays the mode2 recording into the port as a Tandem2 receiver's period bytes, keeping the\n"
+         "recording's gaps between bursts. Exits with COMMAND's exit status.\n";
 }
 
 }  // namespace tandem2feeder

@@ -12,7 +12,9 @@ struct FeederOptions {
   std::string winePrefix;
   int comNumber = 0;
   std::string recording;             // the mode2 file to play
-  int settleMs = 1000;               // from starting the command until the first byte
+  // From the command setting the port's line until the first byte: the plug-in still sets its
+  // timeouts and pauses 20 ms before it reads, slowly on a slow machine.
+  int settleMs = 200;
   std::vector<std::string> command;  // run with the port in place; never empty
 };
 

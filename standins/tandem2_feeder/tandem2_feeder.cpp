@@ -1,53 +1,19 @@
 // tandem2-feeder: plays a mode2 recording into the real tandem2 plug-in under Wine, as a Tandem2
 // receiver on a COM port of the prefix would send it, while a command (such as kavrel-monitor) runs.
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <thread>
 
 #include "burst_encoder.h"
 #include "child_command.h"
+#include "command_end.h"
 #include "feeder_options.h"
+#include "line_player.h"
 #include "pseudo_terminal.h"
 #include "signal_text.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Set once the command has ended, so that playing stops at once.
-class CommandEnd {
- public:
-  void signal() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ended_ = true;
-    changed_.notify_all();
-  }
-  // Waits until then; false if the command ended first.
-  bool sleepUntil(Clock::time_point then) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return !changed_.wait_until(lock, then, [this] { return ended_; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool ended_ = false;
-};
-
-void play(tandem2device::PseudoTerminal& port, const std::vector<tandem2feeder::EncodedBurst>& bursts,
-          Clock::time_point start, CommandEnd& commandEnd) {
-  for (size_t b = 0; b < bursts.size(); ++b) {
-    if (!commandEnd.sleepUntil(start + std::chrono::microseconds(bursts[b].sendAt))) {
-      std::fprintf(stderr, "tandem2-feeder: the command ended after %zu of %zu bursts\n", b, bursts.size());
-      return;
-    }
-    port.write(bursts[b].bytes.data(), bursts[b].bytes.size());
-  }
-}
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "tandem2-feeder: %s\n", message.c_str());
@@ -73,15 +39,19 @@ int main(int argc, char** argv) {
   for (const std::string& word : options->command) command.push_back(const_cast<char*>(word.c_str()));
   command.push_back(nullptr);
 
-  // The plug-in opens the port at a moment the Linux side cannot see, so playing starts a while
-  // after the command does.
   const pid_t child = tandem2device::startCommand(command.data());
   if (child < 0) return fail("cannot start " + options->command[0]);
-  const Clock::time_point start = Clock::now() + std::chrono::milliseconds(options->settleMs);
-  CommandEnd commandEnd;
-  std::thread player([&] { play(port, bursts, start, commandEnd); });
+  tandem2feeder::CommandEnd commandEnd;
+  tandem2feeder::PlayResult played;
+  std::thread player([&] {
+    played = tandem2feeder::playOnceLineSet(port, bursts, std::chrono::milliseconds(options->settleMs), commandEnd);
+  });
   const int status = tandem2device::waitForCommand(child);
   commandEnd.signal();
   player.join();
+  if (!played.lineSet)
+    std::fprintf(stderr, "tandem2-feeder: the command ended before it had COM%d open at 115200 baud\n", options->comNumber);
+  else if (played.burstsSent < bursts.size())
+    std::fprintf(stderr, "tandem2-feeder: the command ended after %zu of %zu bursts\n", played.burstsSent, bursts.size());
   return status;
 }

@@ -16,7 +16,7 @@ TEST(FeederOptions, TakesThePrefixPortRecordingAndCommand) {
   EXPECT_EQ(options->winePrefix, "/tmp/wp");
   EXPECT_EQ(options->comNumber, 45);
   EXPECT_EQ(options->recording, "keys.mode2");
-  EXPECT_EQ(options->settleMs, 1000);
+  EXPECT_EQ(options->settleMs, 200);
   // Everything after the first "--" belongs to the command, a later "--" too.
   EXPECT_EQ(options->command, (Args{"wine", "kavrel-monitor.exe", "--port", "COM45", "--", "x"}));
 }
