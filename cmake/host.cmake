@@ -21,6 +21,7 @@ add_subdirectory(standins/tandem2_device)
 add_subdirectory(standins/tandem2_feeder)
 add_subdirectory(tools)
 add_subdirectory(tests/unit)
+add_subdirectory(tests/vm)
 
 set(KAVREL_HOST_TOOL_TARGETS)
 if(TARGET icon-art)

@@ -13,6 +13,7 @@ echo "Deliverables in $root/dist:"
 if "$root/scripts/needs-vm.sh"; then
   echo
   echo "The demonstration runs in a virtual machine (see \"Machines that cannot run 32-bit programs\" in the README)."
+  "$root/tools/vm/prepare.sh" "$root/build/vm"
   exec "$root/tools/vm/run.sh" "$root/build/vm" -- "$root/scripts/demo.sh" "$root/build" "$root/dist"
 fi
 "$root/scripts/demo.sh" "$root/build" "$root/dist"

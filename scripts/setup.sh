@@ -1,12 +1,10 @@
 #!/bin/sh
 # Installs what building and testing need, when missing, on Debian 12 as root: the 32-bit
 # mingw-w64 compilers, 32-bit Wine, CMake, GoogleTest sources, the JDK's JNI headers, and LIRC's
-# signal tools and remote definitions (for the real-signal tests and the demonstration). Where
-# this machine cannot execute 32-bit programs (or KAVREL_VM=1), also QEMU and Debian's kernel for
-# the virtual machine that runs the Windows side.
+# signal tools and remote definitions (for the real-signal tests and the demonstration), and QEMU
+# for the virtual machine that runs the Windows side where this machine cannot execute 32-bit
+# programs (its kernel is fetched when first needed).
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-
 install_missing() {
   missing=""
   for p in "$@"; do
@@ -24,8 +22,4 @@ install_missing() {
 }
 
 install_missing cmake make gcc g++ libc6-dev googletest g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
-  openjdk-17-jdk-headless lirc lirc-compat-remotes
-if "$root/scripts/needs-vm.sh"; then
-  install_missing qemu-system-x86 cpio
-  "$root/tools/vm/prepare.sh" "$root/build/vm"
-fi
+  openjdk-17-jdk-headless lirc lirc-compat-remotes qemu-system-x86 cpio

@@ -146,8 +146,8 @@ static pid_t start_command(const char* run) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
-    execl("/bin/sh", "sh", script, (char*)NULL);
-    give_up("/bin/sh");
+    execl("/bin/bash", "bash", script, (char*)NULL);
+    give_up("/bin/bash");
   }
   return child;
 }
