@@ -3,16 +3,19 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace kavrel {
 namespace {
 
-std::wstring from1251(const char* text) {
-  const int length = MultiByteToWideChar(1251, 0, text, -1, nullptr, 0);
-  if (length <= 0) return std::wstring();
+constexpr UINT kCyrillicCodePage = 1251;
+
+std::optional<std::wstring> from1251(const char* text) {
+  const int length = MultiByteToWideChar(kCyrillicCodePage, 0, text, -1, nullptr, 0);
+  if (length <= 0) return std::nullopt;
   std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(1251, 0, text, -1, &wide[0], length);
+  if (MultiByteToWideChar(kCyrillicCodePage, 0, text, -1, &wide[0], length) != length) return std::nullopt;
   wide.resize(static_cast<size_t>(length) - 1);
   return wide;
 }
@@ -20,7 +23,14 @@ std::wstring from1251(const char* text) {
 }  // namespace
 
 void showErrorBox(const char* text1251, const char* caption1251) {
-  MessageBoxW(nullptr, from1251(text1251).c_str(), from1251(caption1251).c_str(), MB_OK);
+  const auto text = from1251(text1251);
+  const auto caption = from1251(caption1251);
+  if (!text || !caption) {
+    // Without the code page's tables the bytes are still the best we have.
+    MessageBoxA(nullptr, text1251, caption1251, MB_OK);
+    return;
+  }
+  MessageBoxW(nullptr, text->c_str(), caption->c_str(), MB_OK);
 }
 
 }  // namespace kavrel
