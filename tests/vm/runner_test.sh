@@ -75,7 +75,7 @@ case $case_name in
     runner "$vm" -- true
     [ "$status" = 125 ] || fail "status $status for a machine that died"
     grep -q "stopped without an exit status" out || fail "no word that the machine stopped without a status"
-    grep -q "Attempted to kill init" out || fail "the machine's last console lines are not shown"
+    grep -q "Kernel panic.*Attempted to kill init" out || fail "the reason the machine stopped is not shown"
     ;;
   *) fail "unknown case $case_name" ;;
 esac

@@ -120,6 +120,11 @@ fi
 {
   echo "kavrel-vm: $problem"
   if [ -s "$run/qemu.log" ]; then echo "--- QEMU:"; tail -n 20 "$run/qemu.log"; fi
-  if [ -s "$run/console.log" ]; then echo "--- its console, last lines:"; tail -n 30 "$run/console.log"; fi
+  if [ -s "$run/console.log" ]; then
+    # A panic's reason comes before its stack trace, which alone would fill the last lines.
+    grep -m 1 -a "Kernel panic" "$run/console.log" || true
+    echo "--- its console, last lines:"
+    tail -n 30 "$run/console.log"
+  fi
 } >&2
 exit 125
