@@ -36,6 +36,9 @@ virtiofsd=/usr/lib/qemu/virtiofsd
 # The run directory must be on the shared filesystem; the socket may not (its path is short).
 mkdir -p "$vm/runs"
 run=$(mktemp -d "$vm/runs/run.XXXXXX")
+case $run in
+  *[[:space:]]*) rmdir "$run"; fail "the kernel command line names $run: the path may not contain spaces" ;;
+esac
 sockets=$(mktemp -d)
 pids=()
 cleanup() {
