@@ -53,3 +53,4 @@ ExternalProject_Add(windows-tests
 
 set(KAVREL_WINDOWS_BUILD ${CMAKE_BINARY_DIR}/windows/tests)
 add_subdirectory(tests/wine)
+add_subdirectory(tests/deliverables)
