@@ -30,16 +30,15 @@ endif()
 
 # The Windows side twice, from this same tree: the product into dist/ with the win32-thread
 # compilers, and the Wine test programs with the posix-thread ones.
-set(KAVREL_WINDOWS_ARGS
-  -DKAVREL_DIST_DIR=${KAVREL_DIST_DIR}
-  -DKAVREL_HOST_TOOLS_DIR=${CMAKE_BINARY_DIR}/tools)
 ExternalProject_Add(windows-product
   DEPENDS ${KAVREL_HOST_TOOL_TARGETS}
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${CMAKE_BINARY_DIR}/windows/product
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686-win32.cmake
-    -DKAVREL_PRODUCT=ON -DKAVREL_TESTS=OFF ${KAVREL_WINDOWS_ARGS}
+    -DKAVREL_PRODUCT=ON -DKAVREL_TESTS=OFF
+    -DKAVREL_DIST_DIR=${KAVREL_DIST_DIR}
+    -DKAVREL_HOST_TOOLS_DIR=${CMAKE_BINARY_DIR}/tools
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
 ExternalProject_Add(windows-tests
@@ -47,7 +46,8 @@ ExternalProject_Add(windows-tests
   BINARY_DIR ${CMAKE_BINARY_DIR}/windows/tests
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686-posix.cmake
-    -DKAVREL_PRODUCT=OFF -DKAVREL_TESTS=ON ${KAVREL_WINDOWS_ARGS}
+    -DKAVREL_PRODUCT=OFF -DKAVREL_TESTS=ON
+    -DKAVREL_DIST_DIR=${KAVREL_DIST_DIR}
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
 
