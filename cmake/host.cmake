@@ -28,16 +28,29 @@ if(TARGET icon-art)
   list(APPEND KAVREL_HOST_TOOL_TARGETS icon-art)
 endif()
 
-ExternalProject_Add(windows
+# The Windows side twice, from this same tree: the product into dist/ with the win32-thread
+# compilers, and the Wine test programs with the posix-thread ones.
+ExternalProject_Add(windows-product
   DEPENDS ${KAVREL_HOST_TOOL_TARGETS}
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
-  BINARY_DIR ${CMAKE_BINARY_DIR}/windows
+  BINARY_DIR ${CMAKE_BINARY_DIR}/windows/product
   CMAKE_ARGS
-    -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake
+    -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686-win32.cmake
+    -DKAVREL_PRODUCT=ON -DKAVREL_TESTS=OFF
     -DKAVREL_DIST_DIR=${KAVREL_DIST_DIR}
     -DKAVREL_HOST_TOOLS_DIR=${CMAKE_BINARY_DIR}/tools
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
+ExternalProject_Add(windows-tests
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/windows/tests
+  CMAKE_ARGS
+    -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686-posix.cmake
+    -DKAVREL_PRODUCT=OFF -DKAVREL_TESTS=ON
+    -DKAVREL_DIST_DIR=${KAVREL_DIST_DIR}
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND "")
 
-set(KAVREL_WINDOWS_BUILD ${CMAKE_BINARY_DIR}/windows)
+set(KAVREL_WINDOWS_BUILD ${CMAKE_BINARY_DIR}/windows/tests)
 add_subdirectory(tests/wine)
+add_subdirectory(tests/deliverables)

@@ -1,5 +1,9 @@
-# The shipped Windows binaries, and the Wine-side tests when KAVREL_TESTS is on.
-option(KAVREL_TESTS "Build the tests that run under Wine" ON)
+# The Windows side, configured twice by the Linux build: the shipped binaries (KAVREL_PRODUCT),
+# built with the win32-thread compilers, and the test programs that run them under Wine
+# (KAVREL_TESTS), built with the posix-thread compilers. Each build compiles the receiver frame
+# and the stand-ins it needs with its own compiler.
+option(KAVREL_PRODUCT "Build the shipped binaries into KAVREL_DIST_DIR" ON)
+option(KAVREL_TESTS "Build the test programs that run under Wine (needs the posix-thread compilers)" OFF)
 set(KAVREL_DIST_DIR ${CMAKE_SOURCE_DIR}/dist CACHE PATH "Where the deliverables go")
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE Release)
@@ -12,6 +16,11 @@ set(CMAKE_SHARED_LIBRARY_PREFIX "")
 set(CMAKE_IMPORT_LIBRARY_PREFIX "")
 
 include_directories(BEFORE SYSTEM ${KAVREL_JNI_INCLUDE} ${CMAKE_SOURCE_DIR}/include/win32)
+
+if(KAVREL_PRODUCT)
+  # Windows XP SP3 runs the product: the headers then hide most calls that came after it.
+  add_compile_definitions(_WIN32_WINNT=0x0501)
+endif()
 
 # A receiver plug-in: one DLL in dist/ whose exports are exactly those of its .def file.
 function(kavrel_plugin name)
@@ -26,18 +35,21 @@ function(kavrel_plugin name)
 endfunction()
 
 add_subdirectory(receiver)
-add_subdirectory(edgeline)
-add_subdirectory(vanta)
-add_subdirectory(tandem2)
-if(EXISTS ${CMAKE_SOURCE_DIR}/launcher/CMakeLists.txt)
-  add_subdirectory(launcher)
-endif()
-# The monitor hosts plug-ins through the stand-ins, so they are built with the product.
 add_subdirectory(standins)
-add_subdirectory(tools/monitor)
+
+if(KAVREL_PRODUCT)
+  add_subdirectory(edgeline)
+  add_subdirectory(vanta)
+  add_subdirectory(tandem2)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/launcher/CMakeLists.txt)
+    add_subdirectory(launcher)
+  endif()
+  add_subdirectory(tools/monitor)
+endif()
 
 if(KAVREL_TESTS)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   add_subdirectory(tests/wine)
+  add_subdirectory(tests/deliverables)
 endif()

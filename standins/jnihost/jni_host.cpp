@@ -13,6 +13,8 @@
 #include <set>
 #include <utility>
 
+#include "critical_section.h"
+
 namespace jnihost {
 namespace {
 
@@ -55,7 +57,7 @@ struct JniHost::Thread {
 };
 
 struct JniHost::State {
-  std::mutex mutex;
+  CriticalSection mutex;
   std::map<const Object*, std::unique_ptr<Object>> objects;
   bool keepCalls = true;
   std::map<unsigned long, std::unique_ptr<Thread>> threads;
@@ -114,14 +116,14 @@ struct Functions {
 
   static jclass JNICALL GetObjectClass(JNIEnv* env, jobject obj) {
     JniHost::State& s = plainCall(env, "GetObjectClass");
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     Object* receiver = object(s, obj, Object::Kind::Receiver, "GetObjectClass");
     return static_cast<jclass>(newLocal(s, const_cast<Object*>(receiver->receiverClass)));
   }
 
   static jmethodID JNICALL GetMethodID(JNIEnv* env, jclass cls, const char* name, const char* sig) {
     JniHost::State& s = plainCall(env, "GetMethodID");
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     Object* c = object(s, cls, Object::Kind::Class, "GetMethodID");
     if (s.liveRefs.count(c) == 0) fail("GetMethodID got a class reference that is not alive");
     const Method* method = nullptr;
@@ -141,7 +143,7 @@ struct Functions {
     JniHost::State& s = plainCall(env, "CallIntMethod");
     PutEventCall call;
     {
-      std::lock_guard<std::mutex> lock(s.mutex);
+      std::lock_guard<CriticalSection> lock(s.mutex);
       Object* receiver = object(s, obj, Object::Kind::Receiver, "CallIntMethod");
       const auto* method = reinterpret_cast<const Method*>(id);
       const PutEventForms forms = receiver->receiverClass->forms;
@@ -165,7 +167,7 @@ struct Functions {
     }
     call.clock = s.clock();
     const int32_t result = s.answer(call);
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     if (s.keepCalls) s.calls.push_back(std::move(call));
     return result;
   }
@@ -185,7 +187,7 @@ struct Functions {
   static jintArray JNICALL NewIntArray(JNIEnv* env, jsize length) {
     JniHost::State& s = plainCall(env, "NewIntArray");
     if (length < 0) fail("NewIntArray with length %ld", static_cast<long>(length));
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     Object* array = adopt(s, makeObject(Object::Kind::IntArray), true);
     array->ints.assign(static_cast<size_t>(length), 0);
     return static_cast<jintArray>(newLocal(s, array));
@@ -193,7 +195,7 @@ struct Functions {
 
   static void JNICALL SetIntArrayRegion(JNIEnv* env, jintArray array, jsize start, jsize length, const jint* buffer) {
     JniHost::State& s = plainCall(env, "SetIntArrayRegion");
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     Object* a = object(s, array, Object::Kind::IntArray, "SetIntArrayRegion");
     if (start < 0 || length < 0 || static_cast<size_t>(start) + static_cast<size_t>(length) > a->ints.size())
       fail("SetIntArrayRegion out of bounds");
@@ -202,7 +204,7 @@ struct Functions {
 
   static jclass JNICALL FindClass(JNIEnv* env, const char* name) {
     JniHost::State& s = plainCall(env, "FindClass");
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     if (std::string(name) != "java/lang/String") fail("FindClass(\"%s\"): the stand-in knows only java/lang/String", name);
     if (s.stringClassMissing) {
       thread(env).pendingException = "java/lang/NoClassDefFoundError";
@@ -214,7 +216,7 @@ struct Functions {
   static jbyteArray JNICALL NewByteArray(JNIEnv* env, jsize length) {
     JniHost::State& s = plainCall(env, "NewByteArray");
     if (length < 0) fail("NewByteArray with length %ld", static_cast<long>(length));
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     Object* array = adopt(s, makeObject(Object::Kind::ByteArray), true);
     array->utf.assign(static_cast<size_t>(length), '\0');
     return static_cast<jbyteArray>(newLocal(s, array));
@@ -222,7 +224,7 @@ struct Functions {
 
   static void JNICALL SetByteArrayRegion(JNIEnv* env, jbyteArray array, jsize start, jsize length, const jbyte* buffer) {
     JniHost::State& s = plainCall(env, "SetByteArrayRegion");
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     Object* a = object(s, array, Object::Kind::ByteArray, "SetByteArrayRegion");
     if (start < 0 || length < 0 || static_cast<size_t>(start) + static_cast<size_t>(length) > a->utf.size())
       fail("SetByteArrayRegion out of bounds");
@@ -232,7 +234,7 @@ struct Functions {
   // Only new String(byte[]) exists; the stand-in's default charset keeps the bytes as they are.
   static jobject JNICALL NewObjectV(JNIEnv* env, jclass cls, jmethodID id, va_list args) {
     JniHost::State& s = plainCall(env, "NewObject");
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     Object* c = object(s, cls, Object::Kind::Class, "NewObject");
     if (c != s.stringClass || reinterpret_cast<const Method*>(id) != &kStringFromBytes)
       fail("NewObject of something other than new String(byte[])");
@@ -254,7 +256,7 @@ struct Functions {
 
   static jsize JNICALL GetArrayLength(JNIEnv* env, jarray array) {
     JniHost::State& s = plainCall(env, "GetArrayLength");
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     auto found = s.objects.find(reinterpret_cast<Object*>(array));
     if (found != s.objects.end() && found->second->kind == Object::Kind::ByteArray)
       return static_cast<jsize>(found->second->utf.size());
@@ -264,7 +266,7 @@ struct Functions {
   static void JNICALL DeleteLocalRef(JNIEnv* env, jobject ref) {
     JniHost::State& s = state(env);
     if (ref == nullptr) return;
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     auto live = s.liveRefs.find(reinterpret_cast<Object*>(ref));
     if (live == s.liveRefs.end()) fail("DeleteLocalRef of a reference that is not alive");
     const Object* o = *live;
@@ -275,7 +277,7 @@ struct Functions {
   static jstring JNICALL NewStringUTF(JNIEnv* env, const char* utf) {
     JniHost::State& s = plainCall(env, "NewStringUTF");
     if (utf == nullptr) return nullptr;
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     Object* string = adopt(s, makeObject(Object::Kind::String), true);
     string->utf = utf;
     return static_cast<jstring>(newLocal(s, string));
@@ -283,7 +285,7 @@ struct Functions {
 
   static const char* JNICALL GetStringUTFChars(JNIEnv* env, jstring str, jboolean* isCopy) {
     JniHost::State& s = plainCall(env, "GetStringUTFChars");
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     const Object* o = object(s, str, Object::Kind::String, "GetStringUTFChars");
     char* copy = static_cast<char*>(std::malloc(o->utf.size() + 1));
     std::memcpy(copy, o->utf.c_str(), o->utf.size() + 1);
@@ -294,7 +296,7 @@ struct Functions {
 
   static void JNICALL ReleaseStringUTFChars(JNIEnv* env, jstring str, const char* chars) {
     JniHost::State& s = state(env);
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     object(s, str, Object::Kind::String, "ReleaseStringUTFChars");
     if (s.heldUtf.erase(chars) == 0) fail("ReleaseStringUTFChars of characters not held");
     std::free(const_cast<char*>(chars));
@@ -302,7 +304,7 @@ struct Functions {
 
   static jsize JNICALL GetStringUTFLength(JNIEnv* env, jstring str) {
     JniHost::State& s = plainCall(env, "GetStringUTFLength");
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<CriticalSection> lock(s.mutex);
     return static_cast<jsize>(object(s, str, Object::Kind::String, "GetStringUTFLength")->utf.size());
   }
 
@@ -360,7 +362,7 @@ JniHost::~JniHost() {
 }
 
 JNIEnv* JniHost::env() {
-  std::lock_guard<std::mutex> lock(state_->mutex);
+  std::lock_guard<CriticalSection> lock(state_->mutex);
   const unsigned long id = GetCurrentThreadId();
   auto& t = state_->threads[id];
   if (!t) {
@@ -373,7 +375,7 @@ JNIEnv* JniHost::env() {
 }
 
 jobject JniHost::newReceiver(PutEventForms forms) {
-  std::lock_guard<std::mutex> lock(state_->mutex);
+  std::lock_guard<CriticalSection> lock(state_->mutex);
   Object* cls = Functions::adopt(*state_, Functions::makeObject(Object::Kind::Class), false);
   cls->forms = forms;
   Object* receiver = Functions::adopt(*state_, Functions::makeObject(Object::Kind::Receiver), false);
@@ -382,14 +384,14 @@ jobject JniHost::newReceiver(PutEventForms forms) {
 }
 
 jstring JniHost::newString(const std::string& utf8) {
-  std::lock_guard<std::mutex> lock(state_->mutex);
+  std::lock_guard<CriticalSection> lock(state_->mutex);
   Object* string = Functions::adopt(*state_, Functions::makeObject(Object::Kind::String), false);
   string->utf = utf8;
   return reinterpret_cast<jstring>(string);
 }
 
 std::string JniHost::text(jstring str) const {
-  std::lock_guard<std::mutex> lock(state_->mutex);
+  std::lock_guard<CriticalSection> lock(state_->mutex);
   return Functions::object(*state_, str, Object::Kind::String, "text")->utf;
 }
 
@@ -402,19 +404,19 @@ void JniHost::setClock(std::function<int64_t()> clock) { state_->clock = std::mo
 void JniHost::setPutEventAnswer(std::function<int32_t(const PutEventCall&)> answer) { state_->answer = std::move(answer); }
 
 std::vector<PutEventCall> JniHost::calls() const {
-  std::lock_guard<std::mutex> lock(state_->mutex);
+  std::lock_guard<CriticalSection> lock(state_->mutex);
   return state_->calls;
 }
 
 std::string JniHost::pendingException(JNIEnv* env) const { return reinterpret_cast<Thread*>(env)->pendingException; }
 
 int JniHost::liveLocalRefs() const {
-  std::lock_guard<std::mutex> lock(state_->mutex);
+  std::lock_guard<CriticalSection> lock(state_->mutex);
   return static_cast<int>(state_->liveRefs.size());
 }
 
 int JniHost::stringsNotReleased() const {
-  std::lock_guard<std::mutex> lock(state_->mutex);
+  std::lock_guard<CriticalSection> lock(state_->mutex);
   return static_cast<int>(state_->heldUtf.size());
 }
 

@@ -77,7 +77,7 @@ struct Stubs {
 
   static HANDLE WINAPI createFileA(LPCSTR path, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD flags, HANDLE) {
     VirtualSerialLine& l = line();
-    std::lock_guard<std::recursive_mutex> lock(l.mutex_);
+    std::lock_guard<CriticalSection> lock(l.mutex_);
     l.record_.opened.push_back(path ? path : "(null)");
     l.record_.openFlags = flags;
     for (size_t i = 0; path && i < l.ports_.size(); ++i) {
@@ -95,19 +95,19 @@ struct Stubs {
   }
 
   static VirtualSerialLine::Port& openPort(HANDLE handle, const char* call) {
-    std::lock_guard<std::recursive_mutex> lock(line().mutex_);
+    std::lock_guard<CriticalSection> lock(line().mutex_);
     VirtualSerialLine::Port* port = line().port(handle);
     if (port == nullptr) fail((std::string(call) + " on a handle that is not an open port").c_str());
     return *port;
   }
 
   static BOOL WINAPI getCommState(HANDLE handle, DCB* dcb) {
-    std::lock_guard<std::recursive_mutex> lock(line().mutex_);
+    std::lock_guard<CriticalSection> lock(line().mutex_);
     *dcb = openPort(handle, "GetCommState").state;
     return TRUE;
   }
   static BOOL WINAPI setCommState(HANDLE handle, DCB* dcb) {
-    std::lock_guard<std::recursive_mutex> lock(line().mutex_);
+    std::lock_guard<CriticalSection> lock(line().mutex_);
     openPort(handle, "SetCommState").state = *dcb;
     line().record_.stateWritten = true;
     line().record_.stateAfter = *dcb;
@@ -116,7 +116,7 @@ struct Stubs {
   }
   static BOOL WINAPI getCommModemStatus(HANDLE handle, DWORD* status) {
     VirtualSerialLine& l = line();
-    std::lock_guard<std::recursive_mutex> lock(l.mutex_);
+    std::lock_guard<CriticalSection> lock(l.mutex_);
     const VirtualSerialLine::Port& port = openPort(handle, "GetCommModemStatus");
     *status = VirtualSerialLine::modemStatus(port);
     l.record_.statusReads.push_back({port.path, l.now_.load(), *status});
@@ -124,13 +124,13 @@ struct Stubs {
   }
   static void WINAPI sleep(DWORD milliseconds) {
     VirtualSerialLine& l = line();
-    std::lock_guard<std::recursive_mutex> lock(l.mutex_);
+    std::lock_guard<CriticalSection> lock(l.mutex_);
     l.record_.sleeps.push_back(milliseconds);
     advance(l, l.now_.load() + VirtualSerialLine::ms(milliseconds));
   }
   static BOOL WINAPI setCommMask(HANDLE port, DWORD mask) {
     openPort(port, "SetCommMask");
-    std::lock_guard<std::recursive_mutex> lock(line().mutex_);
+    std::lock_guard<CriticalSection> lock(line().mutex_);
     line().record_.eventMask = mask;
     return TRUE;
   }
@@ -139,7 +139,7 @@ struct Stubs {
     VirtualSerialLine& l = line();
     openPort(port, "WaitCommEvent");
     if (overlapped == nullptr) fail("WaitCommEvent without an overlapped record on an overlapped port");
-    std::lock_guard<std::recursive_mutex> lock(l.mutex_);
+    std::lock_guard<CriticalSection> lock(l.mutex_);
     ++l.record_.waitsStarted;
     l.waitEvent_ = overlapped->hEvent;
     if (l.pending_) {
@@ -169,14 +169,14 @@ struct Stubs {
   static DWORD WINAPI waitForSingleObject(HANDLE handle, DWORD timeoutMs) {
     VirtualSerialLine& l = line();
     {
-      std::lock_guard<std::recursive_mutex> lock(l.mutex_);
+      std::lock_guard<CriticalSection> lock(l.mutex_);
       if (handle == nullptr || handle != l.waitEvent_) return realWaitForSingleObject(handle, timeoutMs);
       if (timeoutMs == INFINITE) fail("an endless wait on the line's event");
       ++l.record_.eventWaits;
     }
     const int64_t deadline = l.now_.load() + VirtualSerialLine::ms(timeoutMs);
     for (;;) {
-      std::unique_lock<std::recursive_mutex> lock(l.mutex_);
+      std::unique_lock<CriticalSection> lock(l.mutex_);
       const bool edgeDue = l.pending_ && !l.edges_.empty() && l.edges_.front() <= deadline;
       const bool actionDue = !l.actions_.empty() && l.actions_.front().t <= deadline;
       if (actionDue && (!edgeDue || l.actions_.front().t <= l.edges_.front())) {
@@ -205,7 +205,7 @@ struct Stubs {
   static BOOL WINAPI cancelIo(HANDLE port) {
     openPort(port, "CancelIo");
     VirtualSerialLine& l = line();
-    std::lock_guard<std::recursive_mutex> lock(l.mutex_);
+    std::lock_guard<CriticalSection> lock(l.mutex_);
     ++l.record_.cancels;
     if (l.pending_) {
       l.pending_ = false;
@@ -218,7 +218,7 @@ struct Stubs {
   static BOOL WINAPI getOverlappedResult(HANDLE port, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait) {
     openPort(port, "GetOverlappedResult");
     VirtualSerialLine& l = line();
-    std::lock_guard<std::recursive_mutex> lock(l.mutex_);
+    std::lock_guard<CriticalSection> lock(l.mutex_);
     if (l.pending_ && overlapped == l.pendingOverlapped_) {
       if (wait) fail("GetOverlappedResult waits for a wait that nothing will complete");
       SetLastError(ERROR_IO_INCOMPLETE);
@@ -234,7 +234,7 @@ struct Stubs {
 
   static BOOL WINAPI closeHandle(HANDLE handle) {
     VirtualSerialLine& l = line();
-    std::lock_guard<std::recursive_mutex> lock(l.mutex_);
+    std::lock_guard<CriticalSection> lock(l.mutex_);
     const size_t index = portIndex(handle);
     if (index >= l.ports_.size()) return realCloseHandle(handle);
     VirtualSerialLine::Port& port = l.ports_[index];
@@ -290,25 +290,25 @@ VirtualSerialLine::~VirtualSerialLine() {
 }
 
 void VirtualSerialLine::addPort(const std::string& path, Wiring wiring) {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::lock_guard<CriticalSection> lock(mutex_);
   ports_.push_back(Port{path, wiring, false, DCB{}});
 }
 
 void VirtualSerialLine::edgeAt(int64_t t) {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::lock_guard<CriticalSection> lock(mutex_);
   edges_.insert(std::upper_bound(edges_.begin(), edges_.end(), t), t);
   lastScheduled_ = std::max(lastScheduled_, t);
 }
 
 void VirtualSerialLine::at(int64_t t, std::function<void()> action) {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::lock_guard<CriticalSection> lock(mutex_);
   auto later = std::upper_bound(actions_.begin(), actions_.end(), t, [](int64_t v, const Action& a) { return v < a.t; });
   actions_.insert(later, Action{t, std::move(action)});
   lastScheduled_ = std::max(lastScheduled_, t);
 }
 
 VirtualSerialLine::Record VirtualSerialLine::record() const {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::lock_guard<CriticalSection> lock(mutex_);
   return record_;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "critical_section.h"
 #include "import_patch.h"
 
 namespace serialline {
@@ -87,7 +88,7 @@ class VirtualSerialLine {
   int64_t horizon() const;
 
   ImportPatch patch_;
-  mutable std::recursive_mutex mutex_;
+  mutable CriticalSection mutex_;
   std::atomic<int64_t> now_;
   int64_t lastScheduled_;
   struct Port {

@@ -1,6 +1,7 @@
 // Lists the deliverables in dist/ and checks each against what the Java application and Windows
 // expect of it: a 32-bit image, exactly the natives of its receiver class under their decorated
-// names, its own file name in the export directory, and imports from Windows system DLLs only.
+// names, its own file name in the export directory, and imports from Windows system DLLs only,
+// none of them a function that Windows XP SP3 lacks.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "pe_image.h"
+#include "post_xp_functions.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ std::string lower(std::string s) {
   return s;
 }
 
-bool check(const std::string& dist, const Deliverable& d) {
+bool check(const std::string& dist, const Deliverable& d, const deliverables::PostXpFunctions& postXp) {
   std::ifstream in(dist + "/" + d.file, std::ios::binary);
   if (!in) {
     std::printf("%-18s MISSING\n", d.file.c_str());
@@ -77,13 +79,21 @@ bool check(const std::string& dist, const Deliverable& d) {
   if (image->isDll && image->exportName != d.file) problems.push_back("export directory names " + image->exportName);
   if (d.receiverClass.empty() && (image->isDll || image->subsystem != d.subsystem))
     problems.push_back("not a program of subsystem " + std::to_string(d.subsystem));
-  for (const std::string& dll : image->imports)
-    if (!kSystemDlls.count(lower(dll))) problems.push_back("imports " + dll + ", which Windows does not ship");
+  size_t functions = 0;
+  for (const deliverables::Import& import : image->imports) {
+    if (!kSystemDlls.count(lower(import.dll))) problems.push_back("imports " + import.dll + ", which Windows does not ship");
+    functions += import.functions.size();
+    for (const std::string& function : import.functions) {
+      const std::string version = postXp.newerThanXp(import.dll, function);
+      if (!version.empty())
+        problems.push_back("imports " + function + " from " + import.dll + ", which Windows XP SP3 lacks (" + version + ")");
+    }
+  }
 
-  std::printf("%-18s %-9s %2zu exports  imports:", d.file.c_str(),
+  std::printf("%-18s %-9s %2zu exports  %3zu imports from", d.file.c_str(),
               d.receiverClass.empty() ? (d.subsystem == 3 ? "console" : "windows") : d.receiverClass.c_str(),
-              image->exports.size());
-  for (const std::string& dll : image->imports) std::printf(" %s", dll.c_str());
+              image->exports.size(), functions);
+  for (const deliverables::Import& import : image->imports) std::printf(" %s", import.dll.c_str());
   std::printf("  %s\n", problems.empty() ? "ok" : "FAILED");
   for (const std::string& p : problems) std::printf("    %s\n", p.c_str());
   return problems.empty();
@@ -96,7 +106,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: check-deliverables DIST_DIR\n");
     return 2;
   }
+  const auto postXp = deliverables::PostXpFunctions::load(KAVREL_POST_XP_FUNCTIONS);
+  if (!postXp) {
+    std::fprintf(stderr, "check-deliverables: cannot read the list %s\n", KAVREL_POST_XP_FUNCTIONS);
+    return 2;
+  }
   bool ok = true;
-  for (const Deliverable& d : kDeliverables) ok = check(argv[1], d) && ok;
+  for (const Deliverable& d : kDeliverables) ok = check(argv[1], d, *postXp) && ok;
+  std::printf("Checked for the %zu functions Windows XP SP3 lacks (%s):", postXp->size(), KAVREL_POST_XP_FUNCTIONS);
+  for (const Deliverable& d : kDeliverables) std::printf(" %s", d.file.c_str());
+  std::printf("\n");
   return ok ? 0 : 1;
 }

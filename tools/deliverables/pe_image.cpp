@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace deliverables {
 namespace {
@@ -76,7 +77,17 @@ std::optional<PeImage> readPeImage(const std::vector<uint8_t>& file) {
     for (size_t d = offsetOf(importRva); !r.bad(); d += 20) {
       const uint32_t nameRva = r.u32(d + 12);
       if (nameRva == 0) break;
-      image.imports.push_back(r.text(offsetOf(nameRva)));
+      Import import{r.text(offsetOf(nameRva)), {}};
+      // The lookup table names the functions; a linker that leaves it out has the same in the
+      // address table, which the file holds unbound.
+      const uint32_t lookupRva = r.u32(d) != 0 ? r.u32(d) : r.u32(d + 16);
+      for (size_t t = offsetOf(lookupRva); !r.bad(); t += 4) {
+        const uint32_t entry = r.u32(t);
+        if (entry == 0) break;
+        import.functions.push_back((entry & 0x80000000u) != 0 ? "#" + std::to_string(entry & 0xFFFF)
+                                                              : r.text(offsetOf(entry) + 2));  // after the hint
+      }
+      image.imports.push_back(std::move(import));
     }
   }
   if (r.bad()) return std::nullopt;

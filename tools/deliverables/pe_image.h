@@ -1,5 +1,5 @@
 // Reads what a Windows binary promises its loader: machine, subsystem, the export directory's
-// name and entries, and the DLLs it imports from.
+// name and entries, and the functions it imports from each DLL.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +9,18 @@
 
 namespace deliverables {
 
+struct Import {
+  std::string dll;
+  std::vector<std::string> functions;  // by name; "#N" for one imported by ordinal N
+};
+
 struct PeImage {
   uint16_t machine = 0;  // 0x14c for i386
   bool isDll = false;
   uint16_t subsystem = 0;  // 2 GUI, 3 console
   std::string exportName;
   std::vector<std::string> exports;
-  std::vector<std::string> imports;
+  std::vector<Import> imports;
 };
 
 // Parses a whole file's bytes; nullopt when it is not a well-formed PE32 image.

@@ -2,12 +2,12 @@
 // delivers, from real hardware or from a recorded signal played on a simulated port.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "jni_host.h"
 #include "monitor_options.h"
@@ -49,6 +49,18 @@ BOOL WINAPI onConsoleControl(DWORD event) {
   return TRUE;
 }
 
+// Closes the receiver from a thread of its own, as the application's stop button would. The
+// win32-thread runtime the monitor is built with has no std::thread.
+DWORD WINAPI closeReceiver(LPVOID delayMs) {
+  Sleep(static_cast<DWORD>(reinterpret_cast<uintptr_t>(delayMs)));
+  closeNative(host->env(), receiver);
+  return 0;
+}
+
+HANDLE startClosing(DWORD delayMs) {
+  return CreateThread(nullptr, 0, &closeReceiver, reinterpret_cast<LPVOID>(uintptr_t{delayMs}), 0, nullptr);
+}
+
 int64_t counterNow() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
@@ -73,7 +85,11 @@ void scheduleReplay(VirtualSerialLine& line, const std::vector<int64_t>& duratio
   int64_t t = line.now() + VirtualSerialLine::ms(50);
   line.edgeAt(t);
   for (int64_t duration : durations) line.edgeAt(t += VirtualSerialLine::us(static_cast<double>(duration)));
-  line.at(t + VirtualSerialLine::ms(500), [] { std::thread([] { closeNative(host->env(), receiver); }).join(); });
+  line.at(t + VirtualSerialLine::ms(500), [] {
+    const HANDLE closing = startClosing(0);
+    WaitForSingleObject(closing, INFINITE);
+    CloseHandle(closing);
+  });
 }
 
 }  // namespace
@@ -166,10 +182,7 @@ int main(int argc, char** argv) {
   SetConsoleCtrlHandler(&onConsoleControl, TRUE);
   if (options->seconds && !line) {
     if (closeNative == nullptr) return fail("--seconds needs a plug-in that can be stopped");
-    std::thread([seconds = *options->seconds] {
-      Sleep(static_cast<DWORD>(seconds) * 1000);
-      closeNative(host->env(), receiver);
-    }).detach();
+    CloseHandle(startClosing(static_cast<DWORD>(*options->seconds) * 1000));
   }
 
   const jint result = plugin.receiverClass.runTakesPort

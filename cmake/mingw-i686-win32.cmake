@@ -1,9 +1,9 @@
-# Cross-compiles for 32-bit Windows with mingw-w64. The posix-thread compilers are used
-# throughout so that GoogleTest builds and every binary shares one C++ runtime.
+# Cross-compiles for 32-bit Windows with mingw-w64's win32-thread compilers: the runtime they link
+# in calls nothing that Windows XP lacks. The shipped binaries are built with these.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
