@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ const Plugin kPlugins[] = {{"edgeline.dll", "EdgeLine"},
                            {"edgeline3.dll", "EdgeLine"},
                            {"vanta.dll", "Vanta"},
                            {"tandem2.dll", "Tandem2"}};
+void PrintTo(const Plugin& plugin, std::ostream* out) { *out << plugin.file; }
 std::string testName(const testing::TestParamInfo<Plugin>& info) {
   const std::string file = info.param.file;
   return file.substr(0, file.find('.'));
@@ -81,6 +83,7 @@ struct Finder {
   const char* probedPath;  // the path the plug-in opens for COM3
 };
 const Finder kFinders[] = {{kPlugins[3], "COM3"}, {kPlugins[4], "\\\\.\\COM3"}};
+void PrintTo(const Finder& finder, std::ostream* out) { *out << finder.plugin.file; }
 
 class DiscoveryRightsTest : public testing::TestWithParam<Finder> {};
 
