@@ -11,4 +11,9 @@ inline constexpr size_t kDevicePathSize = 128;
 // 123 characters the path has room for.
 bool formDevicePath(const char* portName, char (&path)[kDevicePathSize]);
 
+// True for the names Windows reaches only through the device path: "COM" in any letter case
+// followed by two digits or more, as COM10 and above are named. The bare DOS device names (COM1
+// to COM9) and anything else are false, as is null.
+bool onlyDevicePathReaches(const char* portName);
+
 }  // namespace kavrel

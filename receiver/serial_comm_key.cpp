@@ -5,9 +5,10 @@
 
 namespace kavrel {
 
-SerialCommKey::SerialCommKey(REGSAM access) {
+SerialCommKey::SerialCommKey() {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, access, &key) == ERROR_SUCCESS) key_ = key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS)
+    key_ = key;
 }
 
 SerialCommKey::Value SerialCommKey::read(DWORD index, char* name, DWORD nameSize, char* data, DWORD dataSize) const {

@@ -14,7 +14,8 @@ class SerialCommKey {
     End,    // no more values
   };
 
-  explicit SerialCommKey(REGSAM access);
+  // Opens the key for querying its values only: a standard user is refused anything more there.
+  SerialCommKey();
   SerialCommKey(const SerialCommKey&) = delete;
   SerialCommKey& operator=(const SerialCommKey&) = delete;
   ~SerialCommKey() { close(); }

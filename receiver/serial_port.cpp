@@ -17,7 +17,8 @@ HANDLE openSerialPort(const char* portName, PortPath form, DWORD flags) {
   if (portName == nullptr) return INVALID_HANDLE_VALUE;
   char devicePath[kDevicePathSize];
   const char* path = portName;
-  if (form == PortPath::Device) path = formDevicePath(portName, devicePath) ? devicePath : nullptr;
+  if (form == PortPath::Device || onlyDevicePathReaches(portName))
+    path = formDevicePath(portName, devicePath) ? devicePath : nullptr;
   if (path == nullptr) return INVALID_HANDLE_VALUE;
   return CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, flags, nullptr);
 }

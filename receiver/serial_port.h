@@ -7,8 +7,8 @@
 namespace kavrel {
 
 enum class PortPath {
-  Device,  // "\\.\" followed by the name, which also reaches COM10 and above
-  Bare,    // the name as it is
+  Device,        // "\\.\" followed by the name, which also reaches COM10 and above
+  BareUpToCom9,  // the name as it is, save COM10 and above, which only the device path reaches
 };
 
 // Opens the port for reading and writing, unshared. The name's bytes are released right after

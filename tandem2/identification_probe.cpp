@@ -35,8 +35,7 @@ bool answersAsTandem2(const char* portName, const char* kernelDeviceName) {
   // Declared after the port, so a transfer left pending is cancelled before the port closes.
   uint8_t reply[kReplySize] = {};
   OverlappedTransfer transfer(port.get());
-  const uint8_t request[] = {0x00, kTandem2IdentifyCommand};
-  if (!transfer.write(request, sizeof request, kWriteLimitMs)) return false;
+  if (!transfer.write(kTandem2IdentifyRequest, sizeof kTandem2IdentifyRequest, kWriteLimitMs)) return false;
   Sleep(kReplyPauseMs);
   if (!transfer.read(reply, sizeof reply, kReadLimitMs)) return false;
   // The buffer started zeroed and the answer is not zero, so only a received byte matches.

@@ -25,7 +25,7 @@ jstring findTandem2Port(JNIEnv* env, jstring hint) {
     if (hintName.get() && answersAsTandem2(hintName.get(), kHintKernelName)) return hint;
   }
 
-  SerialCommKey key(KEY_ALL_ACCESS);
+  SerialCommKey key;
   if (!key.opened()) {
     showErrorBox("error opening registry");
     return nullptr;

@@ -43,7 +43,7 @@ void drive(HANDLE port, Output output, bool on) {
 }  // namespace
 
 bool passesLoopBackProbe(const char* portName) {
-  UniqueHandle port(openSerialPort(portName, PortPath::Bare, FILE_FLAG_OVERLAPPED));
+  UniqueHandle port(openSerialPort(portName, PortPath::BareUpToCom9, FILE_FLAG_OVERLAPPED));
   if (!port) return false;
   for (const Step& step : kSteps) {
     drive(port.get(), step.output, step.on);

@@ -4,8 +4,8 @@
 
 namespace kavrel {
 
-// Opens the port by its bare name, checks the four conditions with a settle of 100 ms before
-// each, and closes it again. False when the port cannot be opened or a condition fails.
+// Opens the port by its bare name (COM10 and above by the device path), checks the four
+// conditions with a settle of 100 ms before each, and closes it again. False when the port cannot be opened or a condition fails.
 bool passesLoopBackProbe(const char* portName);
 
 }  // namespace kavrel

@@ -1,5 +1,5 @@
-// The Vanta receiver: times the edges of DSR on a serial port opened by its bare name, and finds
-// the port by the receiver's loop-back wiring.
+// The Vanta receiver: times the edges of DSR on a serial port opened by its bare name (COM10 and
+// above by the device path), and finds the port by the receiver's loop-back wiring.
 #include <windows.h>
 
 #include "edge_timing_run.h"
@@ -13,7 +13,7 @@ kavrel::Settings settings{200, 300};
 kavrel::StopFlag stopFlag;
 kavrel::RunSlot runSlot;
 
-const kavrel::EdgeTimingReceiver kVanta{kavrel::PortPath::Bare, EV_DSR, kavrel::kVantaQuietMs, nullptr,
+const kavrel::EdgeTimingReceiver kVanta{kavrel::PortPath::BareUpToCom9, EV_DSR, kavrel::kVantaQuietMs, nullptr,
                                         &kavrel::makeEdgeLoop<kavrel::VantaLoop>};
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr DWORD kValueNameSize = 16;
 
 // False, after its box, when the registry's list of ports cannot be read.
 bool listPorts(PortCandidates& candidates) {
-  SerialCommKey key(KEY_QUERY_VALUE);
+  SerialCommKey key;
   if (!key.opened()) {
     showErrorBox("Failed to open registry!");
     return false;

@@ -29,4 +29,7 @@ class ImportPatch {
   std::vector<Slot> slots_;
 };
 
+// The functions module imports by name, from every DLL, in table order.
+std::vector<std::string> importedFunctions(HMODULE module);
+
 }  // namespace serialline

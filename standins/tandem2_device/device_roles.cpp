@@ -5,13 +5,18 @@
 #include <thread>
 #include <vector>
 
-#include "identification.h"
 #include "play_script.h"
 
 namespace tandem2device {
 namespace {
 
 constexpr int kPollMs = 1;
+
+// The receiver's side of the identification exchange, stated apart from the plug-in's, so that a
+// change to either alone fails the discovery tests.
+constexpr uint8_t kRequestLead = 0x00;
+constexpr uint8_t kIdentifyCommand = 0x49;  // 'I'
+constexpr uint8_t kIdentifyAnswer = 0x54;   // 'T'
 
 // Replies to every zero byte followed by the command byte.
 void answer(PseudoTerminal& line, const std::vector<uint8_t>& reply, const std::atomic<bool>& stop) {
@@ -20,7 +25,7 @@ void answer(PseudoTerminal& line, const std::vector<uint8_t>& reply, const std::
     uint8_t bytes[64];
     const size_t n = line.read(bytes, sizeof bytes, kPollMs);
     for (size_t i = 0; i < n; ++i) {
-      if (previous == 0x00 && bytes[i] == kavrel::kTandem2IdentifyCommand && !reply.empty())
+      if (previous == kRequestLead && bytes[i] == kIdentifyCommand && !reply.empty())
         line.write(reply.data(), reply.size());
       previous = bytes[i];
     }
@@ -55,7 +60,7 @@ bool parseRole(const std::string& text, Role& role) {
 void serve(PseudoTerminal& line, Role role, const std::atomic<bool>& stop) {
   switch (role) {
     case Role::Answers:
-      return answer(line, {0x21, kavrel::kTandem2IdentifyAnswer, 0x7E}, stop);
+      return answer(line, {0x21, kIdentifyAnswer, 0x7E}, stop);
     case Role::AnswersWithoutId:
       return answer(line, {0x21, 0x7E}, stop);
     case Role::Silent:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "jni_host.h"
+#include "line_setup_record.h"
 #include "play_script.h"
 #include "plugin_expectations.h"
 #include "plugin_library.h"
@@ -66,6 +67,22 @@ class Tandem2RunTest : public testing::Test {
     ASSERT_EQ(written, encoded.size());
     CloseHandle(port);
   }
+  // The settings of the player's port, which the terminal behind it keeps from one open to the next.
+  static DCB playerLine() {
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    HANDLE port = CreateFileA("\\\\.\\COM44", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(port, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+    EXPECT_TRUE(GetCommState(port, &dcb));
+    CloseHandle(port);
+    return dcb;
+  }
+  static void setPlayerLine(DCB dcb) {
+    HANDLE port = CreateFileA("\\\\.\\COM44", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(port, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+    EXPECT_TRUE(SetCommState(port, &dcb));
+    CloseHandle(port);
+  }
   // The receiver is unplugged once ms have passed, while the run goes on.
   void unplugIn(DWORD ms) {
     unplugTimer = std::thread([this, ms] {
@@ -115,6 +132,80 @@ class Tandem2RunTest : public testing::Test {
 };
 
 TEST_F(Tandem2RunTest, SettingsNativesStoreAnyValue) { expectSettingsNatives(dll, "Tandem2", host, receiver); }
+
+TEST_F(Tandem2RunTest, SetsTheLineUpForTheReceiverAndLeavesParityAndPriorityAlone) {
+  // A port with even parity checked and one without parity: either way the loop leaves both alone.
+  const struct {
+    BOOL parityCheck;
+    BYTE parity;
+  } ports[] = {{TRUE, EVENPARITY}, {FALSE, NOPARITY}};
+  // Put back whatever happens: later tests use the same port and thread.
+  const struct Restore {
+    DCB line = playerLine();
+    int threadPriority = GetThreadPriority(GetCurrentThread());
+    ~Restore() {
+      setPlayerLine(line);
+      SetThreadPriority(GetCurrentThread(), threadPriority);
+    }
+  } restore;
+  const DWORD priorityClass = GetPriorityClass(GetCurrentProcess());
+  for (const auto& port : ports) {
+    SCOPED_TRACE(port.parityCheck ? "even parity, checked" : "no parity");
+    calls.reset();
+    int threadPriorityInRun = -99;
+    DWORD priorityClassInRun = 0;
+    host.setPutEventAnswer([&](const PutEventCall&) {
+      threadPriorityInRun = GetThreadPriority(GetCurrentThread());
+      priorityClassInRun = GetPriorityClass(GetCurrentProcess());
+      calls.unplug();
+      return 0;
+    });
+    script(bytes({0x82, kEnd}));
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+    LineSetupRecord setup(dll.module());
+    setup.showParity(port.parityCheck, port.parity);
+    run();
+    SetThreadPriority(GetCurrentThread(), restore.threadPriority);
+    const LineSetupRecord::Record r = setup.record();
+
+    ASSERT_EQ(r.opens.size(), 1u);
+    EXPECT_EQ(r.opens[0].path, "\\\\.\\COM44");
+    EXPECT_EQ(r.opens[0].access, static_cast<DWORD>(GENERIC_READ | GENERIC_WRITE));
+    EXPECT_EQ(r.opens[0].share, 0u);
+    EXPECT_EQ(r.opens[0].disposition, static_cast<DWORD>(OPEN_EXISTING));
+    EXPECT_FALSE(r.opens[0].flags & FILE_FLAG_OVERLAPPED) << "each read waits out its time-outs";
+
+    ASSERT_FALSE(r.statesRead.empty());
+    ASSERT_FALSE(r.statesWritten.empty());
+    const DCB& before = r.statesRead.front();
+    const DCB& written = r.statesWritten.back();
+    EXPECT_EQ(written.BaudRate, static_cast<DWORD>(CBR_115200));
+    EXPECT_EQ(written.ByteSize, 8);
+    EXPECT_EQ(written.StopBits, ONESTOPBIT);
+    EXPECT_EQ(written.fDtrControl, static_cast<DWORD>(DTR_CONTROL_DISABLE));
+    EXPECT_EQ(written.fRtsControl, static_cast<DWORD>(RTS_CONTROL_DISABLE));
+    DCB rest = written;
+    rest.BaudRate = before.BaudRate;
+    rest.ByteSize = before.ByteSize;
+    rest.StopBits = before.StopBits;
+    rest.fDtrControl = before.fDtrControl;
+    rest.fRtsControl = before.fRtsControl;
+    EXPECT_EQ(memcmp(&rest, &before, sizeof(DCB)), 0) << "nothing else changes, parity and its checking included";
+
+    ASSERT_FALSE(r.timeoutsWritten.empty());
+    const COMMTIMEOUTS& timeouts = r.timeoutsWritten.back();
+    EXPECT_EQ(timeouts.ReadIntervalTimeout, 1u);
+    EXPECT_EQ(timeouts.ReadTotalTimeoutMultiplier, 0u);
+    EXPECT_EQ(timeouts.ReadTotalTimeoutConstant, 1u);
+    EXPECT_EQ(timeouts.WriteTotalTimeoutMultiplier, 0u);
+    EXPECT_EQ(timeouts.WriteTotalTimeoutConstant, 10u);
+
+    EXPECT_TRUE(r.threadPriorities.empty());
+    EXPECT_TRUE(r.priorityClasses.empty());
+    EXPECT_EQ(threadPriorityInRun, THREAD_PRIORITY_BELOW_NORMAL) << "the caller's own, during the run";
+    EXPECT_EQ(priorityClassInRun, priorityClass);
+  }
+}
 
 TEST_F(Tandem2RunTest, BurstsUntilAReadFails) {
   setFrequency(host.env(), receiver, 0);

@@ -169,9 +169,21 @@ TEST_F(VantaDiscoveryTest, HintsWithoutAPort) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(VantaDiscoveryTest, PortsFromCom10AreProbedByTheDevicePath) {
+  line.addPort("\\\\.\\COM11", kAbsent);
+  line.addPort("\\\\.\\COM12", kLoopBack);
+  SerialCommValues values(Values{{"\\Device\\VCP12", "COM12"}});
+  EXPECT_EQ(text(find("COM11")), "COM12") << "the name as listed";
+  EXPECT_EQ(line.record().opened, (Paths{"\\\\.\\COM11", "\\\\.\\COM12"}));
+  EXPECT_TRUE(boxes.empty());
+}
+
+// The path the probe opens for a port of the list.
+std::string probedPath(int number) { return (number >= 10 ? "\\\\.\\COM" : "COM") + std::to_string(number); }
+
 TEST_F(VantaDiscoveryTest, TenPortsAreProbedAndEachExtraOneGivesABox) {
   // Ports beyond the tenth pass the probe, but are never reached.
-  for (int i = 1; i <= 12; ++i) line.addPort("COM" + std::to_string(i), i > 10 ? kLoopBack : kAbsent);
+  for (int i = 1; i <= 12; ++i) line.addPort(probedPath(i), i > 10 ? kLoopBack : kAbsent);
   for (int count : {11, 12}) {
     SCOPED_TRACE(count);
     Values listed;
@@ -179,7 +191,7 @@ TEST_F(VantaDiscoveryTest, TenPortsAreProbedAndEachExtraOneGivesABox) {
     for (int i = 1; i <= count; ++i) {
       // Wine lists values by name: two digits keep the ports in order.
       listed.push_back({"\\Device\\VCP" + std::string(i < 10 ? "0" : "") + std::to_string(i), "COM" + std::to_string(i)});
-      if (i <= 10) expected.push_back("COM" + std::to_string(i));
+      if (i <= 10) expected.push_back(probedPath(i));
     }
     SerialCommValues values(listed);
     const size_t before = line.record().opened.size();
@@ -198,13 +210,13 @@ TEST_F(VantaDiscoveryTest, ValuesThatDoNotFitTheirBuffersArePassedOver) {
   // Value names have 16 bytes and port names 6, terminating zeros included.
   line.addPort("COM8", kLoopBack);
   line.addPort("COM100", kLoopBack);
-  line.addPort("COM10", kLoopBack);
+  line.addPort("\\\\.\\COM10", kLoopBack);
   Values listed = {{"\\Device\\Serial10", "COM8"}, {"\\Device\\Serial1", "COM100"}, {"\\Device\\Serial9", "COM10"}};
   // Ten more that fit still leave room: passed-over values take no place in the list.
   for (int i = 0; i < 9; ++i) listed.push_back({"Absent" + std::to_string(i), "COM" + std::to_string(20 + i)});
   SerialCommValues values(listed);
   EXPECT_EQ(text(find(nullptr)), "COM10");
-  EXPECT_EQ(line.record().opened, Paths{"COM10"});
+  EXPECT_EQ(line.record().opened, Paths{"\\\\.\\COM10"});
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,12 +99,29 @@ TEST_F(VantaTest, CloseDuringABurstEndsWithinOneWaitAndDropsIt) { expectCloseDur
 
 TEST_F(VantaTest, SecondRunWhileOneRunsReturnsAtOnce) { expectSecondRunReturnsAtOnce(); }
 
+TEST_F(VantaTest, OpensPortsFromCom10ByTheDevicePath) {
+  // The bare name reaches only the DOS device names COM1 to COM9; Windows takes "COM12" for a file.
+  const struct {
+    const char* port;
+    const char* path;
+  } cases[] = {{"COM9", "COM9"}, {"COM10", "\\\\.\\COM10"}, {"com12", "\\\\.\\com12"}, {"COM255", "\\\\.\\COM255"}};
+  for (const auto& c : cases) {
+    line.addPort(c.path, VirtualSerialLine::kLoopBack);
+    const size_t before = line.record().opened.size();
+    closeAt(burst(line.now() + ms(300)) + ms(40));
+    EXPECT_NE(run(c.port), 0) << c.port;
+    const std::vector<std::string> opened = line.record().opened;
+    EXPECT_EQ(std::vector<std::string>(opened.begin() + before, opened.end()), std::vector<std::string>{c.path}) << c.port;
+  }
+  EXPECT_EQ(trains(), std::vector<Train>(std::size(cases), Train{11})) << "a train from each port";
+}
+
 TEST_F(VantaTest, PortThatCannotBeOpenedReturnsSilently) {
   const std::string tooLong(300, 'X');
   boxwatcher::BoxWatcher watcher;
-  for (const char* port : {"COM99", "\\\\.\\COM5", static_cast<const char*>(nullptr), tooLong.c_str()})
+  for (const char* port : {"COM8", "COM99", "\\\\.\\COM5", static_cast<const char*>(nullptr), tooLong.c_str()})
     EXPECT_EQ(run(port), 0) << (port ? port : "(null)");
-  EXPECT_EQ(line.record().opened, (std::vector<std::string>{"COM99", "\\\\.\\COM5", tooLong}));
+  EXPECT_EQ(line.record().opened, (std::vector<std::string>{"COM8", "\\\\.\\COM99", "\\\\.\\COM5", tooLong}));
   EXPECT_TRUE(host.calls().empty());
   EXPECT_TRUE(watcher.boxes().empty());
 }

@@ -135,8 +135,9 @@ int main(int argc, char** argv) {
     if (!durations) return fail(*options->replay + ": " + error);
     if (port.empty()) port = "COM1";
     line = std::make_unique<VirtualSerialLine>(plugin.module);
-    line->addPort(plugin.receiverClass.name == "Vanta" ? port : "\\\\.\\" + port,
-                  VirtualSerialLine::kLoopBack);
+    // Under both names, so the port answers whichever form the plug-in opens it by.
+    line->addPort(port, VirtualSerialLine::kLoopBack);
+    line->addPort("\\\\.\\" + port, VirtualSerialLine::kLoopBack);
     scheduleReplay(*line, *durations);
     jni.setClock([&line] { return line->now(); });
   } else {
