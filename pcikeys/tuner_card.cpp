@@ -3,6 +3,7 @@
 
 #include <cfgmgr32.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -44,6 +45,20 @@ std::optional<std::vector<std::string>> readIds(HDEVINFO set, SP_DEVINFO_DATA* d
   });
 }
 
+// A 64-bit address as at least eight lower-case hex digits, in 32-bit halves: the C runtime of
+// older Windows does not print 64-bit integers.
+struct HexAddress {
+  explicit HexAddress(uint64_t address) {
+    const auto high = static_cast<unsigned long>(address >> 32);
+    const auto low = static_cast<unsigned long>(address & 0xFFFFFFFFu);
+    if (high)
+      std::snprintf(text, sizeof text, "%lx%08lx", high, low);
+    else
+      std::snprintf(text, sizeof text, "%08lx", low);
+  }
+  char text[17];
+};
+
 ULONG configurationFlag(Configuration c) {
   switch (c) {
     case Configuration::Allocated:
@@ -67,8 +82,7 @@ void readDescriptor(RES_DES descriptor, RESOURCEID type, HMACHINE machine) {
   if (type == ResType_Mem) {
     const auto* memory = static_cast<const MEM_DES*>(data.get());
     if (!isNonEmptyRange(memory->MD_Alloc_Base, memory->MD_Alloc_End)) return;
-    printDiagnostic("MEM : %08llx-%08llx\n", static_cast<unsigned long long>(memory->MD_Alloc_Base),
-                    static_cast<unsigned long long>(memory->MD_Alloc_End));
+    printDiagnostic("MEM : %s-%s\n", HexAddress(memory->MD_Alloc_Base).text, HexAddress(memory->MD_Alloc_End).text);
     tunerCard.memoryBase = memory->MD_Alloc_Base;
     tunerCard.mappingLength = kMappingLength;
   } else {
