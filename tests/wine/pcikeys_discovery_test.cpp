@@ -171,6 +171,7 @@ TEST_P(DiscoveryTest, WhatTheUserSeesAndWhatIsPrinted) {
   for (size_t i = 0; i < boxes.size(); ++i) {
     EXPECT_EQ(boxes[i].caption, c.boxes[i].caption) << "box " << i;
     EXPECT_EQ(boxes[i].text, c.boxes[i].text) << "box " << i;
+    EXPECT_TRUE(boxes[i].icon) << "box " << i << " is a warning";
   }
   EXPECT_EQ(run.startResult, 1);
   EXPECT_EQ(run.startReturnedByItself, !c.polls);

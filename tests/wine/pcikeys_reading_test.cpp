@@ -162,6 +162,7 @@ TEST_F(Pcikeys1Test, FailedReadsShowTheSystemTextAndDeliverNothing) {
   for (const boxwatcher::Box& box : boxes) {
     EXPECT_EQ(box.caption, L"Remote Control");
     EXPECT_EQ(box.text, systemText(ERROR_GEN_FAILURE));
+    EXPECT_TRUE(box.icon);
   }
   int writesInFailedPoll = 0;
   for (const TunerMachine::Request& r : f.machine.record().requests)
