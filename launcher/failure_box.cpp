@@ -2,6 +2,7 @@
 // character set), as every box of the product is.
 #include "failure_box.h"
 
+#include "contacts.h"
 #include "error_box.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 const char failureText[] =
     "Не удалось запустить программу Kavrel.\n"
     "Для её работы требуется установить Java, которую можно скачать с нашего сайта:\n"
-    "https://kavrel.ru/download/";
+    KAVREL_SITE "/download/";
 
 }  // namespace
 

@@ -22,15 +22,16 @@ std::optional<std::wstring> from1251(const char* text) {
 
 }  // namespace
 
-void showErrorBox(const char* text1251, const char* caption1251) {
+void showErrorBox(const char* text1251, const char* caption1251, BoxIcon icon) {
+  const UINT style = MB_OK | (icon == BoxIcon::Warning ? MB_ICONWARNING : 0);
   const auto text = from1251(text1251);
   const auto caption = from1251(caption1251);
   if (!text || !caption) {
     // Without the code page's tables the bytes are still the best we have.
-    MessageBoxA(nullptr, text1251, caption1251, MB_OK);
+    MessageBoxA(nullptr, text1251, caption1251, style);
     return;
   }
-  MessageBoxW(nullptr, text->c_str(), caption->c_str(), MB_OK);
+  MessageBoxW(nullptr, text->c_str(), caption->c_str(), style);
 }
 
 }  // namespace kavrel

@@ -6,7 +6,9 @@ namespace kavrel {
 
 inline constexpr char kBoxCaption[] = "Kavrel";
 
+enum class BoxIcon { None, Warning };
+
 // A modal box without an owner and with an OK button; blocks until the user closes it.
-void showErrorBox(const char* text1251, const char* caption1251 = kBoxCaption);
+void showErrorBox(const char* text1251, const char* caption1251 = kBoxCaption, BoxIcon icon = BoxIcon::None);
 
 }  // namespace kavrel

@@ -12,6 +12,15 @@ std::wstring windowText(HWND window) {
   return buffer;
 }
 
+// The icon's control: 20 in Windows' message boxes, stc1 in Wine's.
+bool showsIcon(HWND box) {
+  for (int id : {20, 0x0440}) {
+    HWND control = GetDlgItem(box, id);
+    if (control && SendMessageW(control, STM_GETICON, 0, 0) != 0) return true;
+  }
+  return false;
+}
+
 struct Search {
   DWORD process;
   std::vector<HWND> found;
@@ -54,7 +63,7 @@ void BoxWatcher::watch() {
     for (HWND box : search.found) {
       std::lock_guard<std::mutex> lock(mutex_);
       if (std::find(closing_.begin(), closing_.end(), box) != closing_.end()) continue;
-      boxes_.push_back({windowText(box), windowText(GetDlgItem(box, 0xFFFF))});
+      boxes_.push_back({windowText(box), windowText(GetDlgItem(box, 0xFFFF)), showsIcon(box)});
       closing_.push_back(box);
       PostMessageW(box, WM_COMMAND, IDOK, 0);
     }

@@ -15,6 +15,7 @@ namespace boxwatcher {
 struct Box {
   std::wstring caption;
   std::wstring text;
+  bool icon = false;  // the box shows an icon (warning, error, ...)
 };
 
 class BoxWatcher {

@@ -62,6 +62,7 @@ struct JniHost::State {
   bool keepCalls = true;
   std::map<unsigned long, std::unique_ptr<Thread>> threads;
   std::multiset<const Object*> liveRefs;
+  std::multiset<const Object*> globalRefs;
   std::vector<PutEventCall> calls;
   std::function<int64_t()> clock = [] { return int64_t{0}; };
   std::function<int32_t(const PutEventCall&)> answer = [](const PutEventCall&) { return 0; };
@@ -274,6 +275,26 @@ struct Functions {
     if (s.liveRefs.count(o) == 0 && s.objects.at(o)->madeByThePlugin) s.objects.erase(o);
   }
 
+  // A global reference is the object's address, as a local one is; only its count differs.
+  static jobject JNICALL NewGlobalRef(JNIEnv* env, jobject ref) {
+    JniHost::State& s = plainCall(env, "NewGlobalRef");
+    if (ref == nullptr) return nullptr;
+    std::lock_guard<CriticalSection> lock(s.mutex);
+    auto found = s.objects.find(reinterpret_cast<Object*>(ref));
+    if (found == s.objects.end()) fail("NewGlobalRef of %p, which is no object", static_cast<void*>(ref));
+    s.globalRefs.insert(found->second.get());
+    return ref;
+  }
+
+  static void JNICALL DeleteGlobalRef(JNIEnv* env, jobject ref) {
+    JniHost::State& s = state(env);
+    if (ref == nullptr) return;
+    std::lock_guard<CriticalSection> lock(s.mutex);
+    auto live = s.globalRefs.find(reinterpret_cast<Object*>(ref));
+    if (live == s.globalRefs.end()) fail("DeleteGlobalRef of a reference that is not a live global one");
+    s.globalRefs.erase(live);
+  }
+
   static jstring JNICALL NewStringUTF(JNIEnv* env, const char* utf) {
     JniHost::State& s = plainCall(env, "NewStringUTF");
     if (utf == nullptr) return nullptr;
@@ -349,6 +370,8 @@ JniHost::JniHost() : state_(std::make_unique<State>()) {
   t.NewObject = &Functions::NewObject;
   t.NewObjectV = &Functions::NewObjectV;
   t.DeleteLocalRef = &Functions::DeleteLocalRef;
+  t.NewGlobalRef = &Functions::NewGlobalRef;
+  t.DeleteGlobalRef = &Functions::DeleteGlobalRef;
   t.NewStringUTF = &Functions::NewStringUTF;
   t.GetStringUTFChars = &Functions::GetStringUTFChars;
   t.ReleaseStringUTFChars = &Functions::ReleaseStringUTFChars;
@@ -413,6 +436,11 @@ std::string JniHost::pendingException(JNIEnv* env) const { return reinterpret_ca
 int JniHost::liveLocalRefs() const {
   std::lock_guard<CriticalSection> lock(state_->mutex);
   return static_cast<int>(state_->liveRefs.size());
+}
+
+int JniHost::liveGlobalRefs() const {
+  std::lock_guard<CriticalSection> lock(state_->mutex);
+  return static_cast<int>(state_->globalRefs.size());
 }
 
 int JniHost::stringsNotReleased() const {

@@ -58,6 +58,7 @@ class JniHost {
   // The class name of the exception pending on env, or "" when none is.
   std::string pendingException(JNIEnv* env) const;
   int liveLocalRefs() const;
+  int liveGlobalRefs() const;
   int stringsNotReleased() const;
 
   struct Object;

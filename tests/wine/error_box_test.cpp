@@ -26,6 +26,16 @@ TEST(ErrorBox, DefaultCaptionIsKavrel) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, L"Kavrel");
   EXPECT_EQ(boxes[0].text, L"Failed to open COM port");
+  EXPECT_FALSE(boxes[0].icon);
+}
+
+TEST(ErrorBox, WarningBoxShowsTheWarningIcon) {
+  boxwatcher::BoxWatcher watcher;
+  kavrel::showErrorBox("Install the driver", kavrel::kBoxCaption, kavrel::BoxIcon::Warning);
+  const std::vector<boxwatcher::Box> boxes = watcher.boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"Install the driver");
+  EXPECT_TRUE(boxes[0].icon);
 }
 
 }  // namespace

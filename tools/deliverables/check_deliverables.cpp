@@ -21,6 +21,7 @@ struct Deliverable {
   std::string receiverClass;  // empty for the programs
   std::vector<std::string> natives;
   uint16_t subsystem = 2;     // programs: 2 graphical, 3 console
+  std::vector<std::string> plainExports = {};  // undecorated, besides the natives
 };
 
 const std::vector<std::string> kSettingsNatives = {"nativeGetCallbackFrequency@8", "nativeGetRepeatGap@8",
@@ -31,12 +32,19 @@ std::vector<std::string> with(std::vector<std::string> extra) {
   return extra;
 }
 
+const std::vector<std::string> kGeniusNatives = with({"nativeRun@8", "nativeClose@8", "nativeIsDeviceRunnig@8"});
+// The tuner-card plug-ins' interface for any Windows program, stdcall without decoration.
+const std::vector<std::string> kDirectInterface = {"Start", "Stop", "GetLastCode", "SetRepeatGap", "SetCallBackFrequency"};
+
 const std::vector<Deliverable> kDeliverables = {
     {"edgeline.dll", "EdgeLine", with({"nativeRun@12", "nativeCloseDevice@8"})},
     {"edgeline2.dll", "EdgeLine", with({"nativeRun@12", "nativeCloseDevice@8"})},
     {"edgeline3.dll", "EdgeLine", with({"nativeRun@12", "nativeCloseDevice@8"})},
     {"vanta.dll", "Vanta", with({"nativeRun@12", "nativeFindDevice@12", "nativeCloseDevice@8"})},
     {"tandem2.dll", "Tandem2", with({"nativeRun@12", "nativeFindDevice@12", "nativeCloseDevice@8"})},
+    {"pcikeys1.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
+    {"pcikeys2.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
+    {"pcikeys3.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
     {"Kavrel.3.exe", "", {}, 2},
     {"kavrel-monitor.exe", "", {}, 3},
 };
@@ -67,6 +75,7 @@ bool check(const std::string& dist, const Deliverable& d, const deliverables::Po
   std::vector<std::string> expected;
   for (const std::string& native : d.natives)
     expected.push_back("_Java_com_tovasi_shared_hardware_signalReceiver_implementation_" + d.receiverClass + "_" + native);
+  expected.insert(expected.end(), d.plainExports.begin(), d.plainExports.end());
   std::sort(expected.begin(), expected.end());
   std::vector<std::string> exports = image->exports;
   std::sort(exports.begin(), exports.end());

@@ -67,6 +67,23 @@ int64_t counterNow() {
   return now.QuadPart;
 }
 
+struct ReceiverRun {
+  const Plugin& plugin;
+  jstring port;  // for the classes whose nativeRun takes one
+  jint result = 0;
+  std::string exception;
+};
+
+DWORD WINAPI runReceiver(void* context) {
+  auto* run = static_cast<ReceiverRun*>(context);
+  JNIEnv* env = host->env();
+  run->result = run->plugin.receiverClass.runTakesPort
+                    ? reinterpret_cast<PortRun>(run->plugin.native("nativeRun", 12))(env, receiver, run->port)
+                    : reinterpret_cast<PlainRun>(run->plugin.native("nativeRun", 8))(env, receiver);
+  run->exception = host->pendingException(env);
+  return 0;
+}
+
 int fail(const std::string& message) {
   std::fprintf(stderr, "kavrel-monitor: %s\n", message.c_str());
   return 1;
@@ -119,10 +136,17 @@ int main(int argc, char** argv) {
   closeNative = plugin.receiverClass.closeNative.empty()
                     ? nullptr
                     : reinterpret_cast<Close>(plugin.native(plugin.receiverClass.closeNative, 8));
-  if (options->callbackFrequency)
-    reinterpret_cast<IntSetter>(plugin.native("nativeSetCallbackFrequency", 12))(env, receiver, *options->callbackFrequency);
-  if (options->repeatGap)
-    reinterpret_cast<IntSetter>(plugin.native("nativeSetRepeatGap", 12))(env, receiver, *options->repeatGap);
+  // The application always sets both before it runs a receiver; the tuner-card plug-ins work with
+  // other values until then, so the monitor sets them too, to the values they report.
+  const bool setsAlways = plugin.receiverClass.name == "Genius";
+  auto setting = [&](const char* getter, const std::optional<int32_t>& option) -> std::optional<int32_t> {
+    if (option || !setsAlways) return option;
+    return reinterpret_cast<IntGetter>(plugin.native(getter, 8))(env, receiver);
+  };
+  if (const auto frequency = setting("nativeGetCallbackFrequency", options->callbackFrequency))
+    reinterpret_cast<IntSetter>(plugin.native("nativeSetCallbackFrequency", 12))(env, receiver, *frequency);
+  if (const auto gap = setting("nativeGetRepeatGap", options->repeatGap))
+    reinterpret_cast<IntSetter>(plugin.native("nativeSetRepeatGap", 12))(env, receiver, *gap);
 
   std::unique_ptr<VirtualSerialLine> line;
   std::string port = options->port.value_or("");
@@ -186,10 +210,15 @@ int main(int argc, char** argv) {
     CloseHandle(startClosing(static_cast<DWORD>(*options->seconds) * 1000));
   }
 
-  const jint result = plugin.receiverClass.runTakesPort
-                          ? reinterpret_cast<PortRun>(plugin.native("nativeRun", 12))(env, receiver, jni.newString(port))
-                          : reinterpret_cast<PlainRun>(plugin.native("nativeRun", 8))(env, receiver);
-  if (!jni.pendingException(env).empty()) return fail("the plug-in raised " + jni.pendingException(env));
+  // nativeRun runs on a thread of its own that ends when it returns, as a Java thread would: the
+  // close of the tuner-card plug-ins returns only once the thread that ran the receiver has ended.
+  ReceiverRun run{plugin, plugin.receiverClass.runTakesPort ? jni.newString(port) : nullptr, 0, {}};
+  HANDLE runner = CreateThread(nullptr, 0, &runReceiver, &run, 0, nullptr);
+  if (runner == nullptr) return fail("cannot start the receiver's thread");
+  WaitForSingleObject(runner, INFINITE);
+  CloseHandle(runner);
+  const jint result = run.result;
+  if (!run.exception.empty()) return fail("the plug-in raised " + run.exception);
   if (mode2) {
     // The quiet after the last train, so that a decoder reading the text sees that train end.
     const int64_t now = line ? line->now() : counterNow();

@@ -1,6 +1,8 @@
 // The monitor's command line.
 #include "monitor_options.h"
 
+#include "contacts.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -105,7 +107,16 @@ std::string monitorUsage() {
          "  3. Point a remote at the receiver and press keys: each press should print one line, and\n"
          "     holding a key should print lines marked repeat. Nothing at all means the receiver is\n"
          "     on another port or line; many short, ragged trains mean interference (sunlight,\n"
-         "     energy-saving lamps) or a poor power supply from the port.\n";
+         "     energy-saving lamps) or a poor power supply from the port.\n"
+         "\n"
+         "Checking the remote of a TV-tuner card (SAA7130/7133/7134) through the Kavrel driver:\n"
+         "  1. Install the Kavrel driver (from " KAVREL_SITE ") and restart if Windows asks.\n"
+         "  2. Run:   kavrel-monitor pcikeys1.dll\n"
+         "     and press keys on the card's remote. Cards report their keys in one of three\n"
+         "     ways: if nothing is printed, stop with Ctrl+C and try pcikeys2.dll, then\n"
+         "     pcikeys3.dll. The right one prints one code per press, and repeats while a key\n"
+         "     is held. \"VIDCHIP chip not found\" means Windows lists no such card; a box asking\n"
+         "     for the driver means the Kavrel driver is not installed.\n";
 }
 
 }  // namespace monitor
