@@ -2,6 +2,9 @@
 // event and waits for that thread to end. A second Start while one runs does nothing.
 #include "direct_interface.h"
 
+#include <mutex>
+
+#include "critical_section.h"
 #include "receive_sequence.h"
 #include "settings.h"
 #include "tuner_card.h"
@@ -11,30 +14,6 @@ namespace kavrel {
 GeniusSettings geniusSettings;
 
 namespace {
-
-class CriticalSection {
- public:
-  CriticalSection() { InitializeCriticalSection(&section_); }
-  ~CriticalSection() { DeleteCriticalSection(&section_); }
-  CriticalSection(const CriticalSection&) = delete;
-  CriticalSection& operator=(const CriticalSection&) = delete;
-  void enter() { EnterCriticalSection(&section_); }
-  void leave() { LeaveCriticalSection(&section_); }
-
- private:
-  CRITICAL_SECTION section_;
-};
-
-class Lock {
- public:
-  explicit Lock(CriticalSection& section) : section_(section) { section_.enter(); }
-  ~Lock() { section_.leave(); }
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
-
- private:
-  CriticalSection& section_;
-};
 
 // The handles that Start makes and Stop and GetLastCode use, under one lock. Only a Start that
 // holds the run slot replaces them, so no running loop's stop event is ever closed.
@@ -53,7 +32,7 @@ int startReceiver(RemoteCodeCallback callback, void (*prepare)(void* context), v
   HANDLE loopStopEvent;
   bool threadKept;
   {
-    Lock lock(handlesLock);
+    std::lock_guard<CriticalSection> lock(handlesLock);
     ++startsSoFar;
     if (stopEvent) CloseHandle(stopEvent);
     stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -82,7 +61,7 @@ int WINAPI Stop() {
   HANDLE thread = nullptr;
   unsigned startsSeen;
   {
-    Lock lock(handlesLock);
+    std::lock_guard<CriticalSection> lock(handlesLock);
     if (stopEvent) SetEvent(stopEvent);
     startsSeen = startsSoFar;
     // Our own handle to wait on, so that a new Start may replace the kept one meanwhile.
@@ -94,7 +73,7 @@ int WINAPI Stop() {
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
   }
-  Lock lock(handlesLock);
+  std::lock_guard<CriticalSection> lock(handlesLock);
   // A Start that came while we waited owns the handles and the driver now.
   if (startsSoFar == startsSeen) {
     if (receiverThread) CloseHandle(receiverThread);
@@ -105,7 +84,7 @@ int WINAPI Stop() {
 }
 
 int WINAPI GetLastCode() {
-  Lock lock(handlesLock);
+  std::lock_guard<CriticalSection> lock(handlesLock);
   return receiverThread && WaitForSingleObject(receiverThread, 0) == WAIT_TIMEOUT ? 1 : 0;
 }
 

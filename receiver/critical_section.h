@@ -1,5 +1,5 @@
-// A lock for the stand-ins that kavrel-monitor shares with the tests: the win32-thread runtime the
-// monitor is built with has no std::mutex. Re-entrant, as a critical section is; works with
+// A lock for what ships and for the stand-ins kavrel-monitor shares with the tests: the
+// win32-thread runtime they are built with has no std::mutex. Re-entrant, as a critical section is; works with
 // std::lock_guard and std::unique_lock.
 #pragma once
 
