@@ -58,6 +58,22 @@ case $case_name in
     started=$(awk '$2 == "started" { print $1 }' out)
     [ $((ended - started)) -ge 4 ] || fail "output came only when the machine ended, not as the command ran"
     ;;
+  tmp-tree)
+    # A work tree checked out under /tmp stays in view, though the machine's /tmp is its own.
+    tree=$(mktemp -d /tmp/kavrel-vm-tree.XXXXXX)
+    trap 'rm -rf "$work" "$tree"' EXIT
+    mkdir "$tree/vm"
+    for part in vmlinuz initramfs.cpio ready; do ln -s "$vm/$part" "$tree/vm/$part"; done
+    echo "in the tree" > "$tree/marker"
+    cd "$tree"
+    runner "$tree/vm" -- bash -c 'cat marker; echo "made there" > from-guest; echo private > /tmp/kavrel-vm-guest-only
+      echo "tmp is $(stat -f -c %T /tmp)"'
+    [ "$status" = 0 ] || fail "status $status"
+    grep -q " in the tree$" "$work/out" || fail "the work tree under /tmp was hidden"
+    [ "$(cat "$tree/from-guest" 2>/dev/null)" = "made there" ] || fail "what the command wrote in the tree did not come back"
+    grep -q " tmp is tmpfs$" "$work/out" || fail "the machine's /tmp is not its own"
+    [ ! -e /tmp/kavrel-vm-guest-only ] || { rm -f /tmp/kavrel-vm-guest-only; fail "the machine wrote into this machine's /tmp"; }
+    ;;
   hang)
     runner "$vm" --timeout 40 -- sleep 3600
     [ "$status" = 125 ] || fail "status $status for a command that never ends"

@@ -95,13 +95,35 @@ static void switch_to_shared_root(void) {
     give_up("switching to the shared root");
 }
 
+// The guest's own /tmp, except that a work tree checked out under the host's /tmp (where the run
+// directory lies) stays in view: its top folder is carried over from the shared filesystem.
+static void own_tmp_keeping(const char* run) {
+  static const char prefix[] = "/tmp/";
+  char top[4096] = "";
+  if (strncmp(run, prefix, sizeof prefix - 1) == 0) {
+    const char* name = run + sizeof prefix - 1;
+    const size_t length = strcspn(name, "/");
+    if (length > 0 && length < sizeof top - sizeof prefix) snprintf(top, sizeof top, "%s%.*s", prefix, (int)length, name);
+  }
+  if (top[0]) {
+    must_mount("/tmp", "/run/host-tmp", NULL, MS_BIND, NULL);
+  }
+  must_mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777");
+  if (top[0]) {
+    char shared[4200];
+    snprintf(shared, sizeof shared, "/run/host-tmp/%s", top + sizeof prefix - 1);
+    must_mount(shared, top, NULL, MS_BIND, NULL);
+    umount2("/run/host-tmp", MNT_DETACH);
+  }
+}
+
 // What programs expect of a running system; Wine's server sockets must not live on the shared
 // filesystem, so /tmp is the guest's own.
-static void prepare_system(void) {
+static void prepare_system(const char* run) {
   must_mount("devpts", "/dev/pts", "devpts", MS_NOSUID | MS_NOEXEC, "gid=5,mode=620,ptmxmode=666");
   must_mount("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777");
   must_mount("tmpfs", "/run", "tmpfs", MS_NOSUID | MS_NODEV, "mode=755");
-  must_mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777");
+  own_tmp_keeping(run);
   const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   struct ifreq loopback;
   memset(&loopback, 0, sizeof loopback);
@@ -184,7 +206,7 @@ int main(void) {
   load_modules();
   mount_shared_root();
   switch_to_shared_root();
-  prepare_system();
+  prepare_system(run);
   set_clock_from_host(run);
   mark(run, "booted", "");
 
