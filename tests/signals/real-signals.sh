@@ -45,8 +45,19 @@ while IFS='|' read -r name conf keys why; do
   name=$(echo $name); conf=$(echo $conf); keys=$(echo $keys)
   [[ -z $name || $name == \#* ]] && continue
   [[ $conf == sony12 ]] && conf=$(sony12) || conf=$remotes/$conf
-  (cd "$work" && rm -f simsend.out && printf '%s\n' $keys > keys &&
-    irsimsend -s 100000 -l keys "$conf" >/dev/null 2>&1 && mv simsend.out "$name.mode2")
+  if [[ $plugin == tandem2 ]]; then
+    # Played in real time over a serial line, where a busy machine (an emulated one above all) can
+    # hold a burst back until the next arrives: keys 300 ms apart, as a hand presses them, so the
+    # gaps irsimreceive reads stay a key's gaps. The others replay on a virtual clock, back to back.
+    echo "space 100000" > "$work/$name.mode2"
+    for key in $keys; do
+      (cd "$work" && rm -f simsend.out && irsimsend -k "$key" "$conf" >/dev/null 2>&1 &&
+        cat simsend.out >> "$name.mode2" && echo "space 300000" >> "$name.mode2")
+    done
+  else
+    (cd "$work" && rm -f simsend.out && printf '%s\n' $keys > keys &&
+      irsimsend -s 100000 -l keys "$conf" >/dev/null 2>&1 && mv simsend.out "$name.mode2")
+  fi
   # Long enough for the feeder to play the whole recording in real time, with room to settle.
   seconds=$(awk '{t += $2} END {print int(t / 1000000) + 4}' "$work/$name.mode2")
   play "$work/$name.mode2" "$seconds" > "$work/$name.delivered" 2> "$work/$name.log" || true
