@@ -45,6 +45,8 @@ const std::vector<Deliverable> kDeliverables = {
     {"pcikeys1.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
     {"pcikeys2.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
     {"pcikeys3.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
+    {"beholder.dll", "Beholder", with({"nativeRun@8", "nativeCloseDevice@8"})},
+    {"usbkeys.dll", "IgorPlug", with({"nativeRun@8"})},
     {"Kavrel.3.exe", "", {}, 2},
     {"kavrel-monitor.exe", "", {}, 3},
 };
