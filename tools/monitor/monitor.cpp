@@ -136,6 +136,8 @@ int main(int argc, char** argv) {
   closeNative = plugin.receiverClass.closeNative.empty()
                     ? nullptr
                     : reinterpret_cast<Close>(plugin.native(plugin.receiverClass.closeNative, 8));
+  // beholder's close does nothing: Ctrl+C must then end the process, as for a plug-in without one.
+  if (plugin.receiverClass.name == "Beholder") closeNative = nullptr;
   // The application always sets both before it runs a receiver; the tuner-card plug-ins work with
   // other values until then, so the monitor sets them too, to the values they report.
   const bool setsAlways = plugin.receiverClass.name == "Genius";
