@@ -9,3 +9,4 @@
 
 // The tuner makers' sites that end the messages about a missing tuner library.
 #define KAVREL_BEHOLDER_SITE "http://www.beholder.ru"
+#define KAVREL_AVERMEDIA_SITE "http://www.avermedia.com"
