@@ -56,6 +56,8 @@ VirtualClock::~VirtualClock() {
 
 int64_t VirtualClock::now() { return clockNow; }
 
+void VirtualClock::advance(int32_t milliseconds) { clockNow += ms(milliseconds); }
+
 BOOL WINAPI VirtualClock::queryCounter(LARGE_INTEGER* value) {
   value->QuadPart = clockNow;
   return TRUE;

@@ -58,6 +58,8 @@ class VirtualClock {
   VirtualClock& operator=(const VirtualClock&) = delete;
 
   static int64_t now();
+  // For a stand-in library that waits on this clock.
+  static void advance(int32_t milliseconds);
   // Every pause the plug-in asked for, in ms.
   std::vector<DWORD> pauses() const { return pauses_; }
   // Checked at every pause: when true, the running thread ends there, as it would with the process.
