@@ -127,7 +127,14 @@ std::string monitorUsage() {
          "Checking an IgorPlug-type USB receiver:   kavrel-monitor usbkeys.dll\n"
          "  Its driver library mivor.dll is searched for in the same folders. A box asking you to\n"
          "  contact us means it was not found or is not the right one. With the receiver\n"
-         "  unplugged, the monitor tries for about 15 seconds to reach it again, then stops.\n";
+         "  unplugged, the monitor tries for about 15 seconds to reach it again, then stops.\n"
+         "\n"
+         "Checking an AVerMedia tuner's remote:   kavrel-monitor vidchip.dll\n"
+         "Checking a Norvik tuner's remote:       kavrel-monitor norvik.dll\n"
+         "  These need the tuner's own software (averapi.dll, DWUSBAPI.dll): without it Windows\n"
+         "  refuses to load the plug-in at all. A box saying the tuner was not found or cannot be\n"
+         "  reached means the tuner or its driver is missing: install the tuner's own drivers.\n"
+         "  Ctrl+C stops.\n";
 }
 
 }  // namespace monitor
