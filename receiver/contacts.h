@@ -6,3 +6,7 @@
 #define KAVREL_SITE "https://kavrel.ru"
 #define KAVREL_SUPPORT_EMAIL "support@kavrel.ru"
 #define KAVREL_SUPPORT_MESSENGER "ICQ 600-101-202"
+
+// The tuner makers' sites that end the messages about a missing tuner library.
+#define KAVREL_BEHOLDER_SITE "http://www.beholder.ru"
+#define KAVREL_AVERMEDIA_SITE "http://www.avermedia.com"

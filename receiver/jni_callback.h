@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "code_sink.h"
 #include "train_sink.h"
 
 namespace kavrel {
@@ -38,6 +39,15 @@ class JavaTrainSink : public TrainSink {
   int32_t deliver(const int32_t* train, size_t count, bool repeat) override {
     return callback_.deliverArray(train, count, repeat);
   }
+
+ private:
+  const JavaCallback& callback_;
+};
+
+class JavaCodeSink : public CodeSink {
+ public:
+  explicit JavaCodeSink(const JavaCallback& callback) : callback_(callback) {}
+  int32_t deliver(int32_t code, bool repeat) override { return callback_.deliverCode(code, repeat); }
 
  private:
   const JavaCallback& callback_;

@@ -22,6 +22,9 @@ struct Deliverable {
   std::vector<std::string> natives;
   uint16_t subsystem = 2;     // programs: 2 graphical, 3 console
   std::vector<std::string> plainExports = {};  // undecorated, besides the natives
+  // A maker's library the plug-in is linked against, and exactly the names it imports from it.
+  std::string vendorDll = {};
+  std::vector<std::string> vendorImports = {};
 };
 
 const std::vector<std::string> kSettingsNatives = {"nativeGetCallbackFrequency@8", "nativeGetRepeatGap@8",
@@ -45,6 +48,13 @@ const std::vector<Deliverable> kDeliverables = {
     {"pcikeys1.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
     {"pcikeys2.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
     {"pcikeys3.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
+    {"beholder.dll", "Beholder", with({"nativeRun@8", "nativeCloseDevice@8"})},
+    {"usbkeys.dll", "IgorPlug", with({"nativeRun@8"})},
+    {"vidchip.dll", "Aver30x", with({"nativeRun@8", "nativeClose@8"}), 2, {}, "averapi.dll",
+     {"AVER_Free", "AVER_GetRemoteData", "AVER_HWInit"}},
+    // The library exports int __stdcall f(void) only under the names a C++ compiler gives them.
+    {"norvik.dll", "IgorPlug", with({"nativeRun@8"}), 2, {}, "DWUSBAPI.dll",
+     {"?DW_InitDevCtl@@YGHXZ", "?DW_InitRCCtl@@YGHXZ", "?DW_ReadRCKey@@YGHXZ"}},
     {"Kavrel.3.exe", "", {}, 2},
     {"kavrel-monitor.exe", "", {}, 3},
 };
@@ -90,6 +100,12 @@ bool check(const std::string& dist, const Deliverable& d, const deliverables::Po
     problems.push_back("not a program of subsystem " + std::to_string(d.subsystem));
   size_t functions = 0;
   for (const deliverables::Import& import : image->imports) {
+    if (!d.vendorDll.empty() && import.dll == d.vendorDll) {
+      std::vector<std::string> names = import.functions;
+      std::sort(names.begin(), names.end());
+      if (names != d.vendorImports) problems.push_back("imports other functions from " + import.dll);
+      continue;
+    }
     if (!kSystemDlls.count(lower(import.dll))) problems.push_back("imports " + import.dll + ", which Windows does not ship");
     functions += import.functions.size();
     for (const std::string& function : import.functions) {

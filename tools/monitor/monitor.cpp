@@ -136,6 +136,9 @@ int main(int argc, char** argv) {
   closeNative = plugin.receiverClass.closeNative.empty()
                     ? nullptr
                     : reinterpret_cast<Close>(plugin.native(plugin.receiverClass.closeNative, 8));
+  // beholder's close does nothing and vidchip's only frees the tuner's library: neither ends the
+  // loop, so Ctrl+C must end the process, as for a plug-in without a close.
+  if (plugin.receiverClass.name == "Beholder" || plugin.receiverClass.name == "Aver30x") closeNative = nullptr;
   // The application always sets both before it runs a receiver; the tuner-card plug-ins work with
   // other values until then, so the monitor sets them too, to the values they report.
   const bool setsAlways = plugin.receiverClass.name == "Genius";

@@ -116,7 +116,25 @@ std::string monitorUsage() {
          "     ways: if nothing is printed, stop with Ctrl+C and try pcikeys2.dll, then\n"
          "     pcikeys3.dll. The right one prints one code per press, and repeats while a key\n"
          "     is held. \"VIDCHIP chip not found\" means Windows lists no such card; a box asking\n"
-         "     for the driver means the Kavrel driver is not installed.\n";
+         "     for the driver means the Kavrel driver is not installed.\n"
+         "\n"
+         "Checking a Beholder tuner's remote:   kavrel-monitor beholder.dll\n"
+         "  The tuner's own software must be installed: its BeholdRC.dll is taken from the folder\n"
+         "  of the program, the Windows folders or a folder on PATH, never from the current\n"
+         "  directory alone. A box saying the tuner was not found means no such library, no card,\n"
+         "  or a card that would not open: update the tuner's software. Ctrl+C stops.\n"
+         "\n"
+         "Checking an IgorPlug-type USB receiver:   kavrel-monitor usbkeys.dll\n"
+         "  Its driver library mivor.dll is searched for in the same folders. A box asking you to\n"
+         "  contact us means it was not found or is not the right one. With the receiver\n"
+         "  unplugged, the monitor tries for about 15 seconds to reach it again, then stops.\n"
+         "\n"
+         "Checking an AVerMedia tuner's remote:   kavrel-monitor vidchip.dll\n"
+         "Checking a Norvik tuner's remote:       kavrel-monitor norvik.dll\n"
+         "  These need the tuner's own software (averapi.dll, DWUSBAPI.dll): without it Windows\n"
+         "  refuses to load the plug-in at all. A box saying the tuner was not found or cannot be\n"
+         "  reached means the tuner or its driver is missing: install the tuner's own drivers.\n"
+         "  Ctrl+C stops.\n";
 }
 
 }  // namespace monitor

@@ -1,0 +1,20 @@
+// The script and record of the stand-in BeholdRC.dll, reached through its export StandinControl.
+#pragma once
+
+#include "vendor_call.h"
+
+namespace vendorlib {
+
+struct BeholdRcControl {
+  int32_t cardCount = 0;
+  int32_t openResults[8] = {};  // OpenCard's answer per card number
+  int32_t codes[256] = {};      // GetRemoteCode's answers in turn; -1 once they are used up
+  int32_t codeCount = 0;
+  int32_t nextCode = 0;
+  bool codesUsedUp = false;
+  CallRecord<1024> record;
+};
+
+using BeholdRcControlFunction = BeholdRcControl*(__cdecl*)();
+
+}  // namespace vendorlib

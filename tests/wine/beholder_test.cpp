@@ -1,0 +1,224 @@
+// The shipped beholder DLL on a stand-in BeholdRC.dll: the library bound at load from the
+// platform's folders only, the tuner message, card opening, the codes that are keys, the 30 ms
+// polling and the pacing on a virtual clock, and UnInit at unload.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "beholdrc_control.h"
+#include "box_watcher.h"
+#include "plugin_expectations.h"
+#include "plugin_library.h"
+#include "vendor_fixture.h"
+
+namespace wine_tests {
+namespace {
+
+using jnihost::PutEventCall;
+using jnihost::PutEventForms;
+using vendorlib::BeholdRcControl;
+using Train = std::vector<int32_t>;
+constexpr int64_t ms(int64_t n) { return VirtualClock::ms(n); }
+
+const wchar_t kTunerMessage[] =
+    L"Тюнер Beholder не найден!\nЭто может быть потому, что у вас установлена старая программа или драйвера "
+    L"Beholder.\nПожалуйста, обновите их с сайта http://www.beholder.ru.";
+
+using RunNative = jint(JNICALL*)(JNIEnv*, jobject);
+
+class BeholderTest : public testing::Test {
+ public:
+  // The stand-in of the given variant is loaded by the test; where it lies decides what the
+  // plug-in finds.
+  enum class Library { OnPath, Missing, IncompleteOnPath, InCurrentDirectory };
+
+ protected:
+
+  void load(Library library) {
+    const std::string variant = library == Library::IncompleteOnPath ? "incomplete" : "full";
+    if (library != Library::Missing) control = loadStandin<BeholdRcControl>(variant, "BeholdRC.dll", &standin);
+    if (library == Library::OnPath || library == Library::IncompleteOnPath) search.putOnPath(standinFolder(variant));
+    if (library == Library::InCurrentDirectory) search.enterFolder(standinFolder(variant));
+    if (control) control->record.clock = &VirtualClock::now;
+    dll = std::make_unique<PluginLibrary>("beholder.dll");
+    clock = std::make_unique<VirtualClock>(dll->module());
+    clock->endRunWhen = [this] { return control && control->codesUsedUp; };
+  }
+  ~BeholderTest() override {
+    clock.reset();
+    dll.reset();
+    if (standin) FreeLibrary(standin);
+  }
+
+  void script(int32_t cards, std::vector<int32_t> opens, std::vector<int32_t> codes) {
+    control->cardCount = cards;
+    for (size_t i = 0; i < opens.size(); ++i) control->openResults[i] = opens[i];
+    for (size_t i = 0; i < codes.size(); ++i) control->codes[i] = codes[i];
+    control->codeCount = static_cast<int32_t>(codes.size());
+    control->nextCode = 0;
+    control->codesUsedUp = false;
+  }
+  bool run(PutEventForms forms = PutEventForms::Array) {
+    return runOnThread(host, dll->native<RunNative>("Beholder", "nativeRun", 8), host.newReceiver(forms), &runThread);
+  }
+  std::vector<std::string> functionsCalled() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < control->record.count; ++i) names.push_back(control->record.calls[i].function);
+    return names;
+  }
+  std::vector<Train> trains() const {
+    std::vector<Train> t;
+    for (const PutEventCall& c : host.calls()) t.push_back(c.train);
+    return t;
+  }
+
+  SearchSetting search;
+  HMODULE standin = nullptr;
+  BeholdRcControl* control = nullptr;
+  jnihost::JniHost host;
+  std::unique_ptr<PluginLibrary> dll;
+  std::unique_ptr<VirtualClock> clock;
+  boxwatcher::BoxWatcher boxes;
+  DWORD runThread = 0;
+};
+
+TEST_F(BeholderTest, SettingsNativesStoreAnyValue) {
+  load(Library::OnPath);
+  expectSettingsNatives(*dll, "Beholder", host, host.newReceiver(PutEventForms::Array));
+}
+
+struct MissingCase {
+  const char* name;
+  BeholderTest::Library library;
+};
+
+class BeholderWithoutLibraryTest : public BeholderTest, public testing::WithParamInterface<MissingCase> {};
+
+TEST_P(BeholderWithoutLibraryTest, LoadingSucceedsAndEveryRunShowsTheTunerMessage) {
+  load(GetParam().library);
+  EXPECT_TRUE(boxes.boxes().empty()) << "nothing is shown at load";
+  ASSERT_TRUE(run());
+  ASSERT_TRUE(run());
+  const std::vector<boxwatcher::Box> shown = boxes.boxes();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const auto& box : shown) {
+    EXPECT_EQ(box.caption, L"Kavrel");
+    EXPECT_EQ(box.text, kTunerMessage);
+    EXPECT_FALSE(box.icon);
+  }
+  if (control) {
+    EXPECT_EQ(control->record.count, 0) << "a library not taken is never called";
+  }
+  clock.reset();
+  dll.reset();
+  if (control) {
+    EXPECT_EQ(control->record.count, 0) << "nor at unload";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, BeholderWithoutLibraryTest,
+                         testing::Values(MissingCase{"Missing", BeholderTest::Library::Missing},
+                                         MissingCase{"WithoutUnInit", BeholderTest::Library::IncompleteOnPath},
+                                         MissingCase{"OnlyInTheCurrentDirectory",
+                                                     BeholderTest::Library::InCurrentDirectory}),
+                         [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BeholderTest, OpensTheFirstCardThatAcceptsOrShowsTheTunerMessage) {
+  const struct {
+    const char* what;
+    int32_t cards;
+    std::vector<int32_t> opens;
+    std::vector<std::string> calls;
+    bool message;
+  } cases[] = {
+      {"only the second card opens", 2, {0, 1},
+       {"GetCardCount", "OpenCard", "OpenCard", "GetRemoteCode"}, false},
+      {"any non-zero result opens", 3, {-7, 1, 1}, {"GetCardCount", "OpenCard", "GetRemoteCode"}, false},
+      {"no card", 0, {1}, {"GetCardCount"}, true},
+      {"a negative count", -1, {1}, {"GetCardCount"}, true},
+      {"no card opens", 2, {0, 0, 1}, {"GetCardCount", "OpenCard", "OpenCard"}, true},
+  };
+  load(Library::OnPath);
+  size_t boxesBefore = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    control->record.count = 0;
+    script(c.cards, c.opens, {});
+    ASSERT_TRUE(run());
+    EXPECT_EQ(functionsCalled(), c.calls);
+    for (int i = 0; i < control->record.count; ++i) {
+      if (std::string(control->record.calls[i].function) == "OpenCard") {
+        EXPECT_EQ(control->record.calls[i].args[0], i - 1) << "cards offered from 0 on";
+      }
+      EXPECT_EQ(control->record.calls[i].thread, runThread);
+    }
+    EXPECT_EQ(boxes.boxes().size(), boxesBefore + (c.message ? 1 : 0));
+    boxesBefore = boxes.boxes().size();
+  }
+  EXPECT_TRUE(host.calls().empty());
+}
+
+TEST_F(BeholderTest, CodesBelow255AreKeysPolledEvery30ms) {
+  load(Library::OnPath);
+  dll->native<jint(JNICALL*)(JNIEnv*, jobject, jint)>("Beholder", "nativeSetCallbackFrequency", 12)(host.env(), nullptr, 0);
+  script(1, {1}, {0, -1, 254, 255, 1000, -1, 128, 7});
+  ASSERT_TRUE(run());
+  EXPECT_EQ(trains(), (std::vector<Train>{{0}, {254}, {128}, {7}}));
+  // A pause after each of the four non-keys and after the end of the script, none after a key.
+  EXPECT_EQ(clock->pauses(), std::vector<DWORD>(5, 30));
+  for (const PutEventCall& call : host.calls()) {
+    EXPECT_TRUE(call.arrayForm);
+    EXPECT_EQ(call.thread, runThread);
+  }
+  EXPECT_LE(host.liveLocalRefs(), 1) << "every array released";
+}
+
+TEST_F(BeholderTest, HeldKeyPassesTheGateEvery200msWhateverPutEventAnswers) {
+  load(Library::OnPath);
+  host.setClock(&VirtualClock::now);
+  host.setPutEventAnswer([](const PutEventCall&) { return -1; });
+  script(1, {1}, std::vector<int32_t>(40, 9));
+  ASSERT_TRUE(run());
+  std::vector<int64_t> at;
+  std::vector<bool> repeats;
+  for (const PutEventCall& call : host.calls()) {
+    at.push_back((call.clock - VirtualClock::kStart) / ms(1));
+    repeats.push_back(call.repeat);
+  }
+  // Dropped codes cost 30 ms each: deliveries at 0, then 7 polls later each time.
+  EXPECT_EQ(at, (std::vector<int64_t>{0, 210, 420, 630, 840}));
+  EXPECT_EQ(repeats, (std::vector<bool>{false, true, true, true, true}));
+}
+
+TEST_F(BeholderTest, CloseChangesNothingAndUnloadCallsUnInitOnce) {
+  load(Library::OnPath);
+  dll->native<VoidNative>("Beholder", "nativeCloseDevice", 8)(host.env(), nullptr);
+  script(2, {1, 1}, {5});
+  ASSERT_TRUE(run());
+  script(2, {1, 1}, {6});
+  ASSERT_TRUE(run());
+  EXPECT_EQ(trains(), (std::vector<Train>{{5}, {6}}));
+  EXPECT_EQ(functionsCalled(), (std::vector<std::string>{"GetCardCount", "OpenCard", "GetRemoteCode", "GetRemoteCode",
+                                                        "GetCardCount", "OpenCard", "GetRemoteCode", "GetRemoteCode"}))
+      << "a later run opens from card 0 again";
+  EXPECT_EQ(control->record.countOf("UnInit"), 0);
+  clock.reset();
+  dll.reset();
+  EXPECT_EQ(control->record.countOf("UnInit"), 1);
+  EXPECT_EQ(std::string(control->record.calls[control->record.count - 1].function), "UnInit");
+}
+
+TEST_F(BeholderTest, ClassWithoutArrayPutEventReturnsSilentlyBeforeTheLibrary) {
+  load(Library::OnPath);
+  script(1, {1}, {5});
+  ASSERT_TRUE(run(PutEventForms::Code));
+  EXPECT_EQ(control->record.count, 0);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_TRUE(host.calls().empty());
+}
+
+}  // namespace
+}  // namespace wine_tests

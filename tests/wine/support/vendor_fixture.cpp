@@ -1,0 +1,104 @@
+// The stand-in libraries' folders, PATH, a virtual clock and nativeRun on its own thread.
+#include "vendor_fixture.h"
+
+namespace wine_tests {
+namespace {
+
+VirtualClock* activeClock = nullptr;
+int64_t clockNow = VirtualClock::kStart;
+constexpr DWORD kRunEndedByClock = 0xC10C;
+
+std::string programFolder() {
+  char path[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string s(path, length);
+  return s.substr(0, s.find_last_of("\\/"));
+}
+
+std::string environment(const char* name) {
+  char value[32768];
+  const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+  return length < sizeof value ? std::string(value, length) : std::string();
+}
+
+}  // namespace
+
+std::string standinFolder(const std::string& variant) { return programFolder() + "\\vendor\\" + variant; }
+
+SearchSetting::SearchSetting() : path_(environment("PATH")) {
+  char directory[MAX_PATH];
+  directory_.assign(directory, GetCurrentDirectoryA(MAX_PATH, directory));
+}
+
+SearchSetting::~SearchSetting() {
+  SetEnvironmentVariableA("PATH", path_.c_str());
+  SetCurrentDirectoryA(directory_.c_str());
+}
+
+void SearchSetting::putOnPath(const std::string& folder) {
+  SetEnvironmentVariableA("PATH", (folder + ";" + environment("PATH")).c_str());
+}
+
+void SearchSetting::enterFolder(const std::string& folder) { SetCurrentDirectoryA(folder.c_str()); }
+
+VirtualClock::VirtualClock(HMODULE plugin) {
+  clockNow = kStart;
+  activeClock = this;
+  patch_.replace(plugin, "QueryPerformanceCounter", reinterpret_cast<void*>(&queryCounter));
+  patch_.replace(plugin, "QueryPerformanceFrequency", reinterpret_cast<void*>(&queryFrequency));
+  patch_.replace(plugin, "Sleep", reinterpret_cast<void*>(&sleep));
+}
+
+VirtualClock::~VirtualClock() {
+  patch_.restore();
+  activeClock = nullptr;
+}
+
+int64_t VirtualClock::now() { return clockNow; }
+
+void VirtualClock::advance(int32_t milliseconds) { clockNow += ms(milliseconds); }
+
+BOOL WINAPI VirtualClock::queryCounter(LARGE_INTEGER* value) {
+  value->QuadPart = clockNow;
+  return TRUE;
+}
+
+BOOL WINAPI VirtualClock::queryFrequency(LARGE_INTEGER* value) {
+  value->QuadPart = kTicksPerSecond;
+  return TRUE;
+}
+
+void WINAPI VirtualClock::sleep(DWORD milliseconds) {
+  activeClock->pauses_.push_back(milliseconds);
+  clockNow += ms(milliseconds);
+  if ((activeClock->endRunWhen && activeClock->endRunWhen()) || clockNow - kStart > activeClock->limit)
+    ExitThread(kRunEndedByClock);
+}
+
+bool runOnThread(jnihost::JniHost& host, jint(JNICALL* run)(JNIEnv*, jobject), jobject receiver, DWORD* threadId,
+                 bool* returned) {
+  struct Job {
+    jnihost::JniHost& host;
+    jint(JNICALL* run)(JNIEnv*, jobject);
+    jobject receiver;
+  } job{host, run, receiver};
+  struct Body {
+    static DWORD WINAPI start(void* p) {
+      Job& j = *static_cast<Job*>(p);
+      j.run(j.host.env(), j.receiver);
+      return 0;
+    }
+  };
+  DWORD id = 0;
+  const HANDLE thread = CreateThread(nullptr, 0, &Body::start, &job, 0, &id);
+  if (!thread) return false;
+  const bool ended = WaitForSingleObject(thread, 20'000) == WAIT_OBJECT_0;
+  DWORD code = 0;
+  GetExitCodeThread(thread, &code);
+  CloseHandle(thread);
+  if (threadId) *threadId = id;
+  if (returned) *returned = ended && code == 0;
+  return ended;
+}
+
+}  // namespace wine_tests

@@ -1,0 +1,84 @@
+// What the tests of the plug-ins on vendor libraries share: the stand-in libraries' folders and
+// PATH, a virtual clock behind the plug-in's performance counter and Sleep, and nativeRun on a
+// thread of its own that a test can end from inside a pause.
+#pragma once
+
+#include <jni.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "import_patch.h"
+#include "jni_host.h"
+
+namespace wine_tests {
+
+// The folder of a stand-in library variant ("full", "incomplete") below this test program.
+std::string standinFolder(const std::string& variant);
+
+// PATH and the current directory as a test sets them, restored afterwards.
+class SearchSetting {
+ public:
+  SearchSetting();
+  ~SearchSetting();
+  SearchSetting(const SearchSetting&) = delete;
+  SearchSetting& operator=(const SearchSetting&) = delete;
+  void putOnPath(const std::string& folder);
+  void enterFolder(const std::string& folder);
+
+ private:
+  std::string path_;
+  std::string directory_;
+};
+
+// A stand-in library loaded by the test for its control export, and so shared with the plug-in.
+template <typename Control>
+Control* loadStandin(const std::string& variant, const char* fileName, HMODULE* module = nullptr) {
+  const HMODULE m = LoadLibraryA((standinFolder(variant) + "\\" + fileName).c_str());
+  if (module) *module = m;
+  if (!m) return nullptr;
+  using ControlFunction = Control*(__cdecl*)();
+  auto control = reinterpret_cast<ControlFunction>(reinterpret_cast<void*>(GetProcAddress(m, "StandinControl")));
+  return control ? control() : nullptr;
+}
+
+// The plug-in's counter (10 MHz) and Sleep on a clock that only its pauses advance.
+class VirtualClock {
+ public:
+  static constexpr int64_t kTicksPerSecond = 10'000'000;
+  static constexpr int64_t ms(int64_t n) { return n * 10'000; }
+  static constexpr int64_t kStart = 3'600'000LL * 10'000;
+
+  explicit VirtualClock(HMODULE plugin);
+  ~VirtualClock();
+  VirtualClock(const VirtualClock&) = delete;
+  VirtualClock& operator=(const VirtualClock&) = delete;
+
+  static int64_t now();
+  // For a stand-in library that waits on this clock.
+  static void advance(int32_t milliseconds);
+  // Every pause the plug-in asked for, in ms.
+  std::vector<DWORD> pauses() const { return pauses_; }
+  // Checked at every pause: when true, the running thread ends there, as it would with the process.
+  std::function<bool()> endRunWhen;
+  // A run whose pauses pass this much virtual time is ended anyway.
+  int64_t limit = kStart;
+
+ private:
+  static BOOL WINAPI queryCounter(LARGE_INTEGER* value);
+  static BOOL WINAPI queryFrequency(LARGE_INTEGER* value);
+  static void WINAPI sleep(DWORD milliseconds);
+
+  serialline::ImportPatch patch_;
+  std::vector<DWORD> pauses_;
+};
+
+// Runs nativeRun on a new thread with that thread's environment; returns once it has returned or
+// the clock ended it. False when it did neither within a few seconds of real time.
+bool runOnThread(jnihost::JniHost& host, jint(JNICALL* run)(JNIEnv*, jobject), jobject receiver,
+                 DWORD* threadId = nullptr, bool* returned = nullptr);
+
+}  // namespace wine_tests
