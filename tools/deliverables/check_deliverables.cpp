@@ -22,6 +22,7 @@ struct Deliverable {
   std::vector<std::string> natives;
   uint16_t subsystem = 2;     // programs: 2 graphical, 3 console
   std::vector<std::string> plainExports = {};  // undecorated, besides the natives
+  std::set<std::string> makerDlls = {};  // other makers' libraries it is linked against
 };
 
 const std::vector<std::string> kSettingsNatives = {"nativeGetCallbackFrequency@8", "nativeGetRepeatGap@8",
@@ -45,6 +46,7 @@ const std::vector<Deliverable> kDeliverables = {
     {"pcikeys1.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
     {"pcikeys2.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
     {"pcikeys3.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
+    {"skyvane.dll", "Skyvane", with({"nativeRun@8", "nativeCloseDevice@8"}), 2, {}, {"btfunc.dll"}},
     {"Kavrel.3.exe", "", {}, 2},
     {"kavrel-monitor.exe", "", {}, 3},
 };
@@ -90,7 +92,7 @@ bool check(const std::string& dist, const Deliverable& d, const deliverables::Po
     problems.push_back("not a program of subsystem " + std::to_string(d.subsystem));
   size_t functions = 0;
   for (const deliverables::Import& import : image->imports) {
-    if (!kSystemDlls.count(lower(import.dll))) problems.push_back("imports " + import.dll + ", which Windows does not ship");
+    if (!kSystemDlls.count(lower(import.dll)) && !d.makerDlls.count(lower(import.dll))) problems.push_back("imports " + import.dll + ", which Windows does not ship");
     functions += import.functions.size();
     for (const std::string& function : import.functions) {
       const std::string version = postXp.newerThanXp(import.dll, function);
