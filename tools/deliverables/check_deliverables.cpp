@@ -37,6 +37,10 @@ const std::vector<std::string> kGeniusNatives = with({"nativeRun@8", "nativeClos
 // The tuner-card plug-ins' interface for any Windows program, stdcall without decoration.
 const std::vector<std::string> kDirectInterface = {"Start", "Stop", "GetLastCode", "SetRepeatGap", "SetCallBackFrequency"};
 
+// The remote utility's plug-in interface, cdecl without decoration.
+const std::vector<std::string> kUtilityPlugin = {"WhatKeysDoYouWant", "UseWhenNotInFocus", "AreYouInFocus",
+                                                 "EnumerateProgrammableFunction", "Configure", "HandleKey"};
+
 const std::vector<Deliverable> kDeliverables = {
     {"edgeline.dll", "EdgeLine", with({"nativeRun@12", "nativeCloseDevice@8"})},
     {"edgeline2.dll", "EdgeLine", with({"nativeRun@12", "nativeCloseDevice@8"})},
@@ -46,6 +50,7 @@ const std::vector<Deliverable> kDeliverables = {
     {"pcikeys1.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
     {"pcikeys2.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
     {"pcikeys3.dll", "Genius", kGeniusNatives, 2, kDirectInterface},
+    {"ziro.dll", "MSI", with({"nativeRun@8", "nativeClose@8"}), 2, kUtilityPlugin},
     {"skyvane.dll", "Skyvane", with({"nativeRun@8", "nativeCloseDevice@8"}), 2, {}, {"btfunc.dll"}},
     {"Kavrel.3.exe", "", {}, 2},
     {"kavrel-monitor.exe", "", {}, 3},
