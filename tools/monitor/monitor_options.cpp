@@ -116,7 +116,19 @@ std::string monitorUsage() {
          "     ways: if nothing is printed, stop with Ctrl+C and try pcikeys2.dll, then\n"
          "     pcikeys3.dll. The right one prints one code per press, and repeats while a key\n"
          "     is held. \"VIDCHIP chip not found\" means Windows lists no such card; a box asking\n"
-         "     for the driver means the Kavrel driver is not installed.\n";
+         "     for the driver means the Kavrel driver is not installed.\n"
+         "\n"
+         "Checking a Bluetooth remote on the Skyvane stack:\n"
+         "  Run:   kavrel-monitor skyvane.dll   (beside the stack's btfunc.dll), then connect the\n"
+         "  remote. \"Register callback succeeds.\" means the stack accepted skyvane; each key\n"
+         "  prints its code; \"Bluetooth is not started.\" means the stack is not running.\n"
+         "\n"
+         "Checking the Ziro Remote Wonder remote (the monitor plays the application's side):\n"
+         "  1. Run:   kavrel-monitor ziro.dll   (it makes ziro the utility's only plug-in; a box\n"
+         "     about the registry means the utility is not installed).\n"
+         "  2. Restart the Remote Wonder utility so that it loads ziro, and press keys: each press\n"
+         "     prints one code; \"NULL wnd\" from the utility means the monitor is not running.\n"
+         "     Stop with Ctrl+C.\n";
 }
 
 }  // namespace monitor
