@@ -90,7 +90,6 @@ struct Functions {
   static JniHost::Thread& thread(JNIEnv* env) {
     auto* t = reinterpret_cast<JniHost::Thread*>(env);
     if (t->id != GetCurrentThreadId()) fail("a JNIEnv was used on a thread other than its own");
-    if (t->detached) fail("a JNIEnv was used after its thread detached");
     return *t;
   }
   static JniHost::State& state(JNIEnv* env) { return *thread(env).host->state_; }
@@ -460,7 +459,7 @@ JNIEnv* JniHost::env() {
   std::lock_guard<CriticalSection> lock(state_->mutex);
   const unsigned long id = GetCurrentThreadId();
   auto& t = state_->threads[id];
-  if (!t || t->detached) {
+  if (!t) {
     t = std::make_unique<Thread>();
     t->env.functions = &state_->table;
     t->host = this;
