@@ -54,6 +54,8 @@ struct JniHost::Thread {
   JniHost* host;
   unsigned long id;
   std::string pendingException;
+  bool attached = false;  // made by AttachCurrentThread
+  bool detached = false;  // its env may no longer be used
 };
 
 struct JniHost::State {
@@ -70,6 +72,15 @@ struct JniHost::State {
   Object* stringClass = nullptr;
   bool stringClassMissing = false;
   JNINativeInterface_ table;
+  JNIInvokeInterface_ invokeTable{};
+  // A JavaVM whose first member is its function table, as the header lays it out.
+  struct Vm {
+    JavaVM vm;
+    State* state;
+  } vm{};
+  JniHost* host = nullptr;
+  int attachedThreads = 0;
+  int attachCount = 0;
 };
 
 // The functions the stand-in offers. Each checks what a real VM would trust the caller for.
@@ -164,6 +175,7 @@ struct Functions {
       call.repeat = repeat != 0;
       call.thread = GetCurrentThreadId();
       call.env = env;
+      call.attachedThread = thread(env).attached;
       call.liveLocalRefs = static_cast<int>(s.liveRefs.size());
     }
     call.clock = s.clock();
@@ -329,6 +341,55 @@ struct Functions {
     return static_cast<jsize>(object(s, str, Object::Kind::String, "GetStringUTFLength")->utf.size());
   }
 
+  static jint JNICALL GetJavaVM(JNIEnv* env, JavaVM** vm) {
+    JniHost::State& s = plainCall(env, "GetJavaVM");
+    *vm = &s.vm.vm;
+    return JNI_OK;
+  }
+
+  static JniHost::State& vmState(JavaVM* vm) {
+    JniHost::State* s = reinterpret_cast<JniHost::State::Vm*>(vm)->state;
+    if (s == nullptr || &s->vm.vm != vm) fail("a JavaVM that is not the host's");
+    return *s;
+  }
+
+  static jint JNICALL AttachCurrentThread(JavaVM* vm, void** penv, void* args) {
+    JniHost::State& s = vmState(vm);
+    if (args != nullptr) fail("AttachCurrentThread with attach arguments");
+    std::lock_guard<CriticalSection> lock(s.mutex);
+    const unsigned long id = GetCurrentThreadId();
+    auto& t = s.threads[id];
+    if (t && !t->detached) {
+      *penv = &t->env;  // already attached: the VM hands back the thread's env
+      return JNI_OK;
+    }
+    t = std::make_unique<JniHost::Thread>();
+    t->env.functions = &s.table;
+    t->host = s.host;
+    t->id = id;
+    t->attached = true;
+    ++s.attachedThreads;
+    ++s.attachCount;
+    *penv = &t->env;
+    return JNI_OK;
+  }
+
+  static jint JNICALL DetachCurrentThread(JavaVM* vm) {
+    JniHost::State& s = vmState(vm);
+    std::lock_guard<CriticalSection> lock(s.mutex);
+    auto found = s.threads.find(GetCurrentThreadId());
+    if (found == s.threads.end() || !found->second->attached || found->second->detached)
+      fail("DetachCurrentThread on a thread the plug-in did not attach");
+    if (!found->second->pendingException.empty()) fail("DetachCurrentThread with %s pending", found->second->pendingException.c_str());
+    found->second->detached = true;
+    --s.attachedThreads;
+    return JNI_OK;
+  }
+
+  static jint JNICALL invokeUnexpected(JavaVM*) { fail("the plug-in called an invocation function the stand-in does not offer"); }
+  static jint JNICALL GetEnvUnexpected(JavaVM*, void**, jint) { fail("the plug-in called GetEnv, which the stand-in does not offer"); }
+  static jint JNICALL AttachDaemonUnexpected(JavaVM*, void**, void*) { fail("the plug-in called AttachCurrentThreadAsDaemon"); }
+
   static jboolean JNICALL ExceptionCheck(JNIEnv* env) { return thread(env).pendingException.empty() ? JNI_FALSE : JNI_TRUE; }
   static void JNICALL ExceptionClear(JNIEnv* env) { thread(env).pendingException.clear(); }
 };
@@ -378,6 +439,16 @@ JniHost::JniHost() : state_(std::make_unique<State>()) {
   t.GetStringUTFLength = &Functions::GetStringUTFLength;
   t.ExceptionCheck = &Functions::ExceptionCheck;
   t.ExceptionClear = &Functions::ExceptionClear;
+  t.GetJavaVM = &Functions::GetJavaVM;
+  JNIInvokeInterface_& v = state_->invokeTable;
+  v.DestroyJavaVM = &Functions::invokeUnexpected;
+  v.AttachCurrentThread = &Functions::AttachCurrentThread;
+  v.DetachCurrentThread = &Functions::DetachCurrentThread;
+  v.GetEnv = &Functions::GetEnvUnexpected;
+  v.AttachCurrentThreadAsDaemon = &Functions::AttachDaemonUnexpected;
+  state_->vm.vm.functions = &state_->invokeTable;
+  state_->vm.state = state_.get();
+  state_->host = this;
 }
 
 JniHost::~JniHost() {
@@ -441,6 +512,16 @@ int JniHost::liveLocalRefs() const {
 int JniHost::liveGlobalRefs() const {
   std::lock_guard<CriticalSection> lock(state_->mutex);
   return static_cast<int>(state_->globalRefs.size());
+}
+
+int JniHost::attachedThreads() const {
+  std::lock_guard<CriticalSection> lock(state_->mutex);
+  return state_->attachedThreads;
+}
+
+int JniHost::attachCount() const {
+  std::lock_guard<CriticalSection> lock(state_->mutex);
+  return state_->attachCount;
 }
 
 int JniHost::stringsNotReleased() const {

@@ -1,7 +1,8 @@
 // A stand-in for the Java VM as our plug-ins see it: a JNIEnv per thread holding the JNI
 // functions the plug-ins use (any other one aborts with its table slot), receiver objects whose
 // class offers putEvent in the array form, the code form, both or neither, and a record of every
-// putEvent call and every local reference.
+// putEvent call and every local reference. Threads of the plug-in's own attach through the
+// JavaVM that GetJavaVM gives and may use their JNIEnv only until they detach.
 #pragma once
 
 #include <jni.h>
@@ -23,6 +24,7 @@ struct PutEventCall {
   bool repeat = false;
   unsigned long thread = 0;
   JNIEnv* env = nullptr;
+  bool attachedThread = false;  // the env came from AttachCurrentThread, not from the test
   int64_t clock = 0;       // the host's clock when the call came
   int liveLocalRefs = 0;   // local references alive during the call, the argument array included
 };
@@ -60,6 +62,10 @@ class JniHost {
   int liveLocalRefs() const;
   int liveGlobalRefs() const;
   int stringsNotReleased() const;
+  // Threads the plug-in attached through the invocation interface and has not detached.
+  int attachedThreads() const;
+  // Attachments so far, detached or not.
+  int attachCount() const;
 
   struct Object;
   struct Thread;

@@ -39,6 +39,10 @@ const std::vector<std::string> kGeniusNatives = with({"nativeRun@8", "nativeClos
 // The tuner-card plug-ins' interface for any Windows program, stdcall without decoration.
 const std::vector<std::string> kDirectInterface = {"Start", "Stop", "GetLastCode", "SetRepeatGap", "SetCallBackFrequency"};
 
+// The remote utility's plug-in interface, cdecl without decoration.
+const std::vector<std::string> kUtilityPlugin = {"WhatKeysDoYouWant", "UseWhenNotInFocus", "AreYouInFocus",
+                                                 "EnumerateProgrammableFunction", "Configure", "HandleKey"};
+
 const std::vector<Deliverable> kDeliverables = {
     {"edgeline.dll", "EdgeLine", with({"nativeRun@12", "nativeCloseDevice@8"})},
     {"edgeline2.dll", "EdgeLine", with({"nativeRun@12", "nativeCloseDevice@8"})},
@@ -55,6 +59,9 @@ const std::vector<Deliverable> kDeliverables = {
     // The library exports int __stdcall f(void) only under the names a C++ compiler gives them.
     {"norvik.dll", "IgorPlug", with({"nativeRun@8"}), 2, {}, "DWUSBAPI.dll",
      {"?DW_InitDevCtl@@YGHXZ", "?DW_InitRCCtl@@YGHXZ", "?DW_ReadRCKey@@YGHXZ"}},
+    {"ziro.dll", "MSI", with({"nativeRun@8", "nativeClose@8"}), 2, kUtilityPlugin},
+    {"skyvane.dll", "Skyvane", with({"nativeRun@8", "nativeCloseDevice@8"}), 2, {}, "btfunc.dll",
+     {"BT_GetConnectInfo", "BT_InitializeLibrary", "BT_RegisterCallback", "BT_UninitializeLibrary"}},
     {"Kavrel.3.exe", "", {}, 2},
     {"kavrel-monitor.exe", "", {}, 3},
 };

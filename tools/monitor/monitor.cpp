@@ -40,12 +40,16 @@ struct Plugin {
 jnihost::JniHost* host;
 jobject receiver;
 Close closeNative;
+// Set once the receiver is closed: skyvane's nativeRun returns at once and its readers work on
+// until then.
+HANDLE receiverClosed;
 
 BOOL WINAPI onConsoleControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   if (closeNative == nullptr) return FALSE;  // the default handler ends the process
   std::fputs("Stopping...\n", stderr);
   closeNative(host->env(), receiver);
+  SetEvent(receiverClosed);
   return TRUE;
 }
 
@@ -54,6 +58,7 @@ BOOL WINAPI onConsoleControl(DWORD event) {
 DWORD WINAPI closeReceiver(LPVOID delayMs) {
   Sleep(static_cast<DWORD>(reinterpret_cast<uintptr_t>(delayMs)));
   closeNative(host->env(), receiver);
+  SetEvent(receiverClosed);
   return 0;
 }
 
@@ -81,6 +86,10 @@ DWORD WINAPI runReceiver(void* context) {
                     ? reinterpret_cast<PortRun>(run->plugin.native("nativeRun", 12))(env, receiver, run->port)
                     : reinterpret_cast<PlainRun>(run->plugin.native("nativeRun", 8))(env, receiver);
   run->exception = host->pendingException(env);
+  if (run->plugin.receiverClass.name == "Skyvane") {
+    run->result &= 0xFF;  // a jboolean
+    if (run->result && run->exception.empty()) WaitForSingleObject(receiverClosed, INFINITE);
+  }
   return 0;
 }
 
@@ -133,7 +142,10 @@ int main(int argc, char** argv) {
   // Both forms of putEvent, so that either kind of IgorPlug plug-in finds the one it looks for.
   receiver = jni.newReceiver(jnihost::PutEventForms::Both);
   JNIEnv* env = jni.env();
-  closeNative = plugin.receiverClass.closeNative.empty()
+  receiverClosed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  // ziro's nativeClose does nothing: Ctrl+C ends the monitor itself.
+  const bool closes = !plugin.receiverClass.closeNative.empty() && plugin.receiverClass.name != "MSI";
+  closeNative = !closes
                     ? nullptr
                     : reinterpret_cast<Close>(plugin.native(plugin.receiverClass.closeNative, 8));
   // beholder's close does nothing and vidchip's only frees the tuner's library: neither ends the

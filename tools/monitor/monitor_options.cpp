@@ -134,7 +134,19 @@ std::string monitorUsage() {
          "  These need the tuner's own software (averapi.dll, DWUSBAPI.dll): without it Windows\n"
          "  refuses to load the plug-in at all. A box saying the tuner was not found or cannot be\n"
          "  reached means the tuner or its driver is missing: install the tuner's own drivers.\n"
-         "  Ctrl+C stops.\n";
+         "  Ctrl+C stops.\n"
+         "\n"
+         "Checking a Bluetooth remote on the Skyvane stack:\n"
+         "  Run:   kavrel-monitor skyvane.dll   (beside the stack's btfunc.dll), then connect the\n"
+         "  remote. \"Register callback succeeds.\" means the stack accepted skyvane; each key\n"
+         "  prints its code; \"Bluetooth is not started.\" means the stack is not running.\n"
+         "\n"
+         "Checking the Ziro Remote Wonder remote (the monitor plays the application's side):\n"
+         "  1. Run:   kavrel-monitor ziro.dll   (it makes ziro the utility's only plug-in; a box\n"
+         "     about the registry means the utility is not installed).\n"
+         "  2. Restart the Remote Wonder utility so that it loads ziro, and press keys: each press\n"
+         "     prints one code; \"NULL wnd\" from the utility means the monitor is not running.\n"
+         "     Stop with Ctrl+C.\n";
 }
 
 }  // namespace monitor

@@ -1,0 +1,425 @@
+// skyvane.dll from dist/ under Wine, with the btfunc.dll stand-in as the Bluetooth stack and
+// pseudo-terminals behind COM51 and COM52 playing the remote device's bytes.
+#include <gtest/gtest.h>
+#include <io.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "btfunc_standin.h"
+#include "import_patch.h"
+#include "jni_host.h"
+#include "play_script.h"
+#include "plugin_expectations.h"
+#include "plugin_library.h"
+
+namespace {
+
+using tandem2device::PlayStep;
+using Steps = std::vector<PlayStep>;
+using BoolRun = jboolean(JNICALL*)(JNIEnv*, jobject);
+
+const char kClass[] = "Skyvane";
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 3000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Sleep(5);
+  }
+  return true;
+}
+
+std::string portPath(int port) { return "\\\\.\\COM" + std::to_string(port); }
+
+// What the remote device behind port sends, beginning about 300 ms from now.
+void script(int port, const Steps& steps) {
+  HANDLE line = CreateFileA(portPath(port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(line, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+  PurgeComm(line, PURGE_RXCLEAR);
+  const std::vector<uint8_t> encoded = tandem2device::encodeScript(steps);
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(line, encoded.data(), static_cast<DWORD>(encoded.size()), &written, nullptr));
+  CloseHandle(line);
+}
+
+void purge(int port) {
+  HANDLE line = CreateFileA(portPath(port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(line, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+  PurgeComm(line, PURGE_RXCLEAR);
+  CloseHandle(line);
+}
+
+DWORD lineBaudRate(int port, DWORD setTo = 0) {
+  HANDLE line = CreateFileA(portPath(port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(line, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+  DCB dcb{};
+  dcb.DCBlength = sizeof dcb;
+  GetCommState(line, &dcb);
+  if (setTo) {
+    dcb.BaudRate = setTo;
+    SetCommState(line, &dcb);
+  }
+  CloseHandle(line);
+  return dcb.BaudRate;
+}
+
+// The port opens and closes skyvane makes, each with the global references alive at that moment.
+struct PortEvent {
+  std::string what;  // "open \\.\COM51", "refused \\.\COM51", "close \\.\COM51"
+  int globalRefs;
+};
+std::mutex eventsLock;
+std::vector<PortEvent> portEvents;
+std::vector<std::pair<HANDLE, std::string>> openPorts;
+int refusals = 0;  // opens still to refuse as a busy port would
+jnihost::JniHost* currentHost = nullptr;
+
+void record(const std::string& what) { portEvents.push_back({what, currentHost->liveGlobalRefs()}); }
+
+HANDLE WINAPI recordingCreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                   DWORD disposition, DWORD flags, HANDLE templateFile) {
+  std::lock_guard<std::mutex> lock(eventsLock);
+  if (refusals > 0) {
+    --refusals;
+    record(std::string("refused ") + name);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  HANDLE h = CreateFileA(name, access, share, security, disposition, flags, templateFile);
+  if (h != INVALID_HANDLE_VALUE) {
+    openPorts.emplace_back(h, name);
+    record(std::string("open ") + name);
+  }
+  return h;
+}
+
+BOOL WINAPI recordingCloseHandle(HANDLE h) {
+  {
+    std::lock_guard<std::mutex> lock(eventsLock);
+    for (auto it = openPorts.begin(); it != openPorts.end(); ++it)
+      if (it->first == h) {
+        record("close " + it->second);
+        openPorts.erase(it);
+        break;
+      }
+  }
+  return CloseHandle(h);
+}
+
+class SkyvaneTest : public ::testing::Test {
+ protected:
+  SkyvaneTest() : dll("skyvane.dll") {
+    StandIn_Reset();
+    currentHost = &host;
+    portEvents.clear();
+    openPorts.clear();
+    refusals = 0;
+    patch.replace(dll.module(), "CreateFileA", reinterpret_cast<void*>(&recordingCreateFileA));
+    patch.replace(dll.module(), "CloseHandle", reinterpret_cast<void*>(&recordingCloseHandle));
+    receiver = host.newReceiver(jnihost::PutEventForms::Code);
+    run = dll.native<BoolRun>(kClass, "nativeRun", 8);
+    close = dll.native<wine_tests::VoidNative>(kClass, "nativeCloseDevice", 8);
+    for (int port : {51, 52}) purge(port);  // what an earlier test's device sent after its reader ended
+    captureOutput();
+  }
+
+  // Standard output, where skyvane writes its diagnostic lines, goes into a file for the test.
+  void captureOutput() {
+    std::fflush(stdout);
+    savedStdout = _dup(1);
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    GetTempFileNameA(dir, "sky", 0, outputFile);
+    const int fd = _open(outputFile, _O_WRONLY | _O_TRUNC | _O_BINARY);
+    _dup2(fd, 1);
+    _close(fd);
+  }
+  // What skyvane wrote so far.
+  std::string output() {
+    std::fflush(stdout);
+    std::string text;
+    if (FILE* f = std::fopen(outputFile, "rb")) {
+      char buffer[4096];
+      size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+      std::fclose(f);
+    }
+    return text;
+  }
+  void restoreOutput() {
+    if (savedStdout < 0) return;
+    std::fflush(stdout);
+    _dup2(savedStdout, 1);
+    _close(savedStdout);
+    savedStdout = -1;
+    DeleteFileA(outputFile);
+  }
+  void TearDown() override {
+    const std::string text = output();
+    restoreOutput();
+    if (HasFailure()) std::fprintf(stderr, "skyvane wrote:\n%s\n", text.c_str());
+  }
+
+  std::vector<int32_t> codes() const {
+    std::vector<int32_t> c;
+    for (const auto& call : host.calls()) c.push_back(call.code);
+    return c;
+  }
+  std::vector<std::string> events() {
+    std::lock_guard<std::mutex> lock(eventsLock);
+    std::vector<std::string> e;
+    for (const PortEvent& p : portEvents) e.push_back(p.what);
+    return e;
+  }
+  bool readerGone() { return waitFor([&] { return host.attachedThreads() == 0; }); }
+
+  jnihost::JniHost host;
+  wine_tests::PluginLibrary dll;
+  serialline::ImportPatch patch;
+  jobject receiver;
+  BoolRun run;
+  wine_tests::VoidNative close;
+  int savedStdout = -1;
+  char outputFile[MAX_PATH] = {};
+};
+
+TEST_F(SkyvaneTest, SettingsAreStoredForTheGettersOnly) {
+  wine_tests::expectSettingsNatives(dll, kClass, host, receiver);
+}
+
+TEST_F(SkyvaneTest, RegistrationStatusDecidesTheResultAndTheLine) {
+  const struct {
+    DWORD status;
+    bool result;
+    const char* line;
+  } cases[] = {
+      {1, true, "Register callback succeeds.\n"},
+      {0, false, "if the function fails for other reasons.\n"},
+      {2, false, "System error(s) occurs.\n"},
+      {3, false, "Bluetooth is not started.\n"},
+      {9, false, "Register callback: parameter(s) is (/are) not correct\n"},
+      {7, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("status " + std::to_string(c.status));
+    StandIn_Reset();
+    StandIn_SetRegisterStatus(c.status);
+    const size_t before = output().size();
+    EXPECT_EQ(run(host.env(), receiver), c.result ? JNI_TRUE : JNI_FALSE);
+    EXPECT_EQ(output().substr(before), c.line);
+    EXPECT_EQ(StandIn_RegisteredEvent(), 3);
+    // A failed registration keeps the library and the reference until nativeCloseDevice.
+    EXPECT_EQ(host.liveGlobalRefs(), 1);
+    close(host.env(), receiver);
+    EXPECT_EQ(host.liveGlobalRefs(), 0);
+    EXPECT_EQ(StandIn_Calls("BT_InitializeLibrary"), 1);
+    EXPECT_EQ(StandIn_Calls("BT_UninitializeLibrary"), 1);
+  }
+  EXPECT_EQ(host.liveLocalRefs(), 0);
+}
+
+TEST_F(SkyvaneTest, FailedInitialisationRegistersNothingAndHoldsNoReference) {
+  StandIn_SetInitResult(FALSE);
+  EXPECT_EQ(run(host.env(), receiver), JNI_FALSE);
+  EXPECT_EQ(output(), "BT_InitializeLibrary() failed!\n");
+  EXPECT_EQ(StandIn_Calls("BT_RegisterCallback"), 0);
+  EXPECT_EQ(host.liveGlobalRefs(), 0);
+  EXPECT_FALSE(StandIn_Connect(1, 51)) << "no callback may be registered";
+}
+
+TEST_F(SkyvaneTest, WithoutCodePutEventTheStackIsNotTouched) {
+  jobject arrayOnly = host.newReceiver(jnihost::PutEventForms::Array);
+  EXPECT_EQ(run(host.env(), arrayOnly), JNI_FALSE);
+  EXPECT_EQ(host.pendingException(host.env()), "java/lang/NoSuchMethodError");
+  host.env()->ExceptionClear();
+  EXPECT_EQ(StandIn_Calls("BT_InitializeLibrary"), 0);
+  EXPECT_EQ(host.liveGlobalRefs(), 0);
+  EXPECT_EQ(output(), "");
+}
+
+TEST_F(SkyvaneTest, EveryNonZeroByteArrivesSignedOnTheReadersOwnAttachedThread) {
+  wine_tests::IntSetter setFrequency = dll.native<wine_tests::IntSetter>(kClass, "nativeSetCallbackFrequency", 12);
+  setFrequency(host.env(), receiver, 1000);  // no pacing: bytes 10 ms apart both arrive
+  host.setPutEventAnswer([](const jnihost::PutEventCall&) { return -1; });
+  lineBaudRate(51, CBR_9600);
+  ASSERT_EQ(run(host.env(), receiver), JNI_TRUE);
+  script(51, {{0, 0x31}, {20, 0x00}, {20, 0xFF}, {20, 0x05}, {10, 0x06}});
+  ASSERT_TRUE(StandIn_Connect(0x1234, 51));
+  ASSERT_TRUE(waitFor([&] { return host.calls().size() >= 4; })) << host.calls().size() << " calls";
+  Sleep(100);
+  EXPECT_EQ(codes(), (std::vector<int32_t>{49, -1, 5, 6}));
+  const DWORD testThread = GetCurrentThreadId();
+  for (const auto& call : host.calls()) {
+    EXPECT_FALSE(call.arrayForm);
+    EXPECT_FALSE(call.repeat);
+    EXPECT_NE(call.thread, testThread);
+    EXPECT_EQ(call.thread, host.calls()[0].thread);
+    EXPECT_TRUE(call.attachedThread);
+    EXPECT_NE(call.env, host.env());
+  }
+  close(host.env(), receiver);
+  EXPECT_EQ(host.attachedThreads(), 0) << "the reader detaches before nativeCloseDevice returns";
+  EXPECT_EQ(host.liveGlobalRefs(), 0);
+  EXPECT_EQ(StandIn_ConnectInfoMisuses(), 0);
+  EXPECT_EQ(lineBaudRate(51), static_cast<DWORD>(CBR_115200));
+  EXPECT_EQ(output(),
+            "Register callback succeeds.\nSTATUS_INCOMING_CONNECT\ncreate file error: 0\n signal 49\nsignal -1\n"
+            "signal 5\nsignal 6\n");
+
+  // Nothing after the close: the port is shut and bytes sent now reach no one.
+  script(51, {{0, 0x41}});
+  Sleep(600);
+  EXPECT_EQ(host.calls().size(), 4u);
+}
+
+TEST_F(SkyvaneTest, CloseWakesAWaitingReaderAndShutsThePortBeforeReleasingTheReference) {
+  ASSERT_EQ(run(host.env(), receiver), JNI_TRUE);
+  ASSERT_TRUE(StandIn_Connect(7, 51));
+  ASSERT_TRUE(waitFor([&] { return events().size() == 1; }));
+  Sleep(200);  // the reader now waits for a byte that never comes
+  const auto start = std::chrono::steady_clock::now();
+  close(host.env(), receiver);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_EQ(host.attachedThreads(), 0);
+  EXPECT_EQ(host.liveGlobalRefs(), 0);
+  std::lock_guard<std::mutex> lock(eventsLock);
+  ASSERT_EQ(portEvents.size(), 2u);
+  EXPECT_EQ(portEvents[1].what, "close \\\\.\\COM51");
+  EXPECT_EQ(portEvents[1].globalRefs, 1) << "the port must close while the reference is still held";
+  EXPECT_EQ(StandIn_Calls("BT_UninitializeLibrary"), 1);
+}
+
+TEST_F(SkyvaneTest, ABusyPortDeliversNothingAndTheNextConnectionWorks) {
+  ASSERT_EQ(run(host.env(), receiver), JNI_TRUE);
+  refusals = 1;
+  ASSERT_TRUE(StandIn_Connect(1, 51));
+  ASSERT_TRUE(readerGone());
+  ASSERT_TRUE(waitFor([&] { return output().find("INVALID_HANDLE_VALUE\n") != std::string::npos; }));
+  EXPECT_EQ(output(), "Register callback succeeds.\nSTATUS_INCOMING_CONNECT\ncreate file error: 5\n INVALID_HANDLE_VALUE\n");
+
+  script(51, {{0, 0x22}});
+  ASSERT_TRUE(StandIn_Connect(2, 51));
+  ASSERT_TRUE(waitFor([&] { return host.calls().size() == 1; }));
+  EXPECT_EQ(codes(), std::vector<int32_t>{0x22});
+  close(host.env(), receiver);
+  EXPECT_EQ(host.attachedThreads(), 0);
+  EXPECT_EQ(host.attachCount(), 2);
+}
+
+TEST_F(SkyvaneTest, ASecondConnectionEndsTheFirstReaderBeforeItsOwnStarts) {
+  ASSERT_EQ(run(host.env(), receiver), JNI_TRUE);
+  ASSERT_TRUE(StandIn_Connect(1, 51));
+  ASSERT_TRUE(waitFor([&] { return events().size() == 1; }));
+  Sleep(100);
+  script(52, {{0, 0x52}});
+  ASSERT_TRUE(StandIn_Connect(2, 52));
+  ASSERT_TRUE(waitFor([&] { return host.calls().size() == 1; }));
+  EXPECT_EQ(codes(), std::vector<int32_t>{0x52});
+  EXPECT_EQ(events(), (std::vector<std::string>{"open \\\\.\\COM51", "close \\\\.\\COM51", "open \\\\.\\COM52"}));
+  EXPECT_EQ(host.attachedThreads(), 1);
+  close(host.env(), receiver);
+  EXPECT_EQ(host.attachedThreads(), 0);
+  EXPECT_EQ(host.liveGlobalRefs(), 0);
+}
+
+TEST_F(SkyvaneTest, ADisconnectEndsTheReaderAfterItsPendingRead) {
+  ASSERT_EQ(run(host.env(), receiver), JNI_TRUE);
+  ASSERT_TRUE(StandIn_Connect(1, 51));
+  ASSERT_TRUE(waitFor([&] { return events().size() == 1; }));
+  Sleep(100);
+  ASSERT_TRUE(StandIn_Signal(3, 1));
+  Sleep(200);
+  EXPECT_EQ(host.attachedThreads(), 1) << "the reader is not woken by the disconnect";
+  script(51, {{0, 0x33}, {50, 0x34}});
+  ASSERT_TRUE(readerGone());
+  EXPECT_EQ(codes(), std::vector<int32_t>{0x33}) << "the read pending at the disconnect still delivers";
+  EXPECT_NE(output().find("STATUS_INCOMING_DISCONNECT\n"), std::string::npos);
+  close(host.env(), receiver);
+  EXPECT_EQ(host.liveGlobalRefs(), 0);
+  Sleep(200);  // the second byte reaches the line after the reader has gone, for the next test to purge
+}
+
+TEST_F(SkyvaneTest, ASecondRunWithoutCloseEndsTheFirstRegistrationAndItsReader) {
+  ASSERT_EQ(run(host.env(), receiver), JNI_TRUE);
+  ASSERT_TRUE(StandIn_Connect(1, 51));
+  ASSERT_TRUE(waitFor([&] { return events().size() == 1; }));
+  Sleep(100);
+  ASSERT_EQ(run(host.env(), receiver), JNI_TRUE);
+  EXPECT_EQ(host.attachedThreads(), 0);
+  EXPECT_EQ(host.liveGlobalRefs(), 1);
+  EXPECT_EQ(StandIn_Calls("BT_UninitializeLibrary"), 1);
+  EXPECT_EQ(StandIn_Calls("BT_InitializeLibrary"), 2);
+  script(51, {{0, 0x44}});
+  ASSERT_TRUE(StandIn_Connect(2, 51));
+  ASSERT_TRUE(waitFor([&] { return host.calls().size() == 1; }));
+  EXPECT_EQ(codes(), std::vector<int32_t>{0x44});
+  close(host.env(), receiver);
+  EXPECT_EQ(host.liveGlobalRefs(), 0);
+  EXPECT_EQ(host.attachedThreads(), 0);
+}
+
+TEST_F(SkyvaneTest, CloseWithNoConnectionReleasesAtOnce) {
+  ASSERT_EQ(run(host.env(), receiver), JNI_TRUE);
+  close(host.env(), receiver);
+  EXPECT_EQ(host.liveGlobalRefs(), 0);
+  EXPECT_EQ(StandIn_Calls("BT_UninitializeLibrary"), 1);
+  EXPECT_FALSE(StandIn_Connect(1, 51)) << "the stack forgets the callback with the library";
+}
+
+}  // namespace
+
+namespace {
+
+// kavrel-monitor from dist/ runs skyvane until it is told to stop, although nativeRun returns at
+// once; the stand-in stack is found through PATH, as the real one would be.
+TEST(SkyvaneMonitor, RunsUntilStoppedAndThenClosesTheDevice) {
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string testDir = exe;
+  testDir.resize(testDir.find_last_of('\\'));
+  char path[8192];
+  GetEnvironmentVariableA("PATH", path, sizeof path);
+  SetEnvironmentVariableA("PATH", (testDir + ";" + path).c_str());
+
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = writeEnd;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  PROCESS_INFORMATION process{};
+  std::string commandLine = "\"" + wine_tests::distPath("kavrel-monitor.exe") + "\" --seconds 1 \"" +
+                            wine_tests::distPath("skyvane.dll") + "\"";
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+      << GetLastError();
+  CloseHandle(writeEnd);
+  std::string out;
+  char buffer[512];
+  DWORD n = 0;
+  while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) out.append(buffer, n);
+  CloseHandle(readEnd);
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+  DWORD status = 99;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_EQ(status, 0u) << out;
+  EXPECT_NE(out.find("Register callback succeeds."), std::string::npos) << out;
+  EXPECT_NE(out.find("The receiver stopped (nativeRun returned 1)."), std::string::npos) << out;
+}
+
+}  // namespace

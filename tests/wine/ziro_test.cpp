@@ -1,0 +1,324 @@
+// ziro.dll from dist/ under Wine in both its roles: the MSI receiver in this process, on a virtual
+// clock where pacing is concerned, and the plug-in that the stand-in remote utility loads from the
+// registry in a process of its own.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "box_watcher.h"
+#include "import_patch.h"
+#include "jni_host.h"
+#include "plugin_expectations.h"
+#include "plugin_library.h"
+
+namespace {
+
+using MsiRun = jint(JNICALL*)(JNIEnv*, jobject);
+
+const char kClass[] = "MSI";
+const char kZiroKey[] = "Software\\Ziro Technologies";
+const char kPluginsKey[] = "Software\\Ziro Technologies\\Multimedia\\Remote Control\\Plug-Ins";
+const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const char kHookWindow[] = "KavrelZiroHookWindow";
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Sleep(5);
+  }
+  return true;
+}
+
+// The virtual clock: the counter runs at 1000 ticks a second and moves only when the test says.
+std::atomic<int64_t> clockMs{0};
+std::atomic<int> counterReads{0};
+BOOL WINAPI virtualFrequency(LARGE_INTEGER* f) {
+  f->QuadPart = 1000;
+  return TRUE;
+}
+BOOL WINAPI virtualCounter(LARGE_INTEGER* c) {
+  c->QuadPart = clockMs.load();
+  ++counterReads;
+  return TRUE;
+}
+
+void setDword(HKEY key, const char* name, DWORD value) {
+  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+}
+
+// A fresh Plug-Ins key with the given subkeys, each enabled.
+void plugIns(const std::vector<std::string>& subkeys) {
+  RegDeleteTreeA(HKEY_CURRENT_USER, kZiroKey);
+  HKEY plugins = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kPluginsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &plugins, nullptr),
+            ERROR_SUCCESS);
+  for (const std::string& name : subkeys) {
+    HKEY sub = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(plugins, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr), ERROR_SUCCESS);
+    setDword(sub, "Enabled", 1);
+    RegCloseKey(sub);
+  }
+  RegCloseKey(plugins);
+}
+
+// A subkey's "Enabled", or -1 when it has none.
+long enabled(const std::string& subkey) {
+  DWORD value = 0, size = sizeof value;
+  if (RegGetValueA(HKEY_CURRENT_USER, (std::string(kPluginsKey) + "\\" + subkey).c_str(), "Enabled", RRF_RT_REG_DWORD,
+                   nullptr, &value, &size) != ERROR_SUCCESS)
+    return -1;
+  return static_cast<long>(value);
+}
+
+std::string filename(const std::string& subkey) {
+  char value[4096] = {};
+  DWORD size = sizeof value;
+  if (RegGetValueA(HKEY_CURRENT_USER, (std::string(kPluginsKey) + "\\" + subkey).c_str(), "Filename", RRF_RT_REG_SZ,
+                   nullptr, value, &size) != ERROR_SUCCESS)
+    return "<none>";
+  return value;
+}
+
+bool runValuePresent() {
+  return RegGetValueA(HKEY_CURRENT_USER, kRunKey, "Ziro Remote Control", RRF_RT_ANY, nullptr, nullptr, nullptr) ==
+         ERROR_SUCCESS;
+}
+
+void setRunValue() {
+  HKEY run = nullptr;
+  RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &run, nullptr);
+  const char command[] = "C:\\utility.exe";
+  RegSetValueExA(run, "Ziro Remote Control", 0, REG_SZ, reinterpret_cast<const BYTE*>(command), sizeof command);
+  RegCloseKey(run);
+}
+
+std::string utilityPath() {
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string path = exe;
+  return path.substr(0, path.find_last_of('\\') + 1) + "remote-utility.exe";
+}
+
+// Runs the stand-in utility with arguments and returns what it printed.
+std::string utility(const std::string& arguments) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  CreatePipe(&readEnd, &writeEnd, &inherit, 0);
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = writeEnd;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  PROCESS_INFORMATION process{};
+  std::string commandLine = "\"" + utilityPath() + "\" " + arguments;
+  EXPECT_TRUE(CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+      << GetLastError();
+  CloseHandle(writeEnd);
+  std::string out;
+  char buffer[512];
+  DWORD n = 0;
+  while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) out.append(buffer, n);
+  CloseHandle(readEnd);
+  WaitForSingleObject(process.hProcess, 10000);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return out;
+}
+
+class ZiroTest : public ::testing::Test {
+ protected:
+  ZiroTest() : dll("ziro.dll") {
+    patch.replace(dll.module(), "QueryPerformanceFrequency", reinterpret_cast<void*>(&virtualFrequency));
+    patch.replace(dll.module(), "QueryPerformanceCounter", reinterpret_cast<void*>(&virtualCounter));
+    clockMs = 100000;
+    counterReads = 0;
+    receiver = host.newReceiver(jnihost::PutEventForms::Code);
+    run = dll.native<MsiRun>(kClass, "nativeRun", 8);
+  }
+  ~ZiroTest() override { stop(); }
+
+  // nativeRun on a thread of its own, as the application calls it; true once the hook window is up.
+  bool start() {
+    runner = std::thread([this] { result = run(host.env(), receiver); });
+    return waitFor([&] { return window() != nullptr; });
+  }
+  HWND window() const { return FindWindowA(kHookWindow, kHookWindow); }
+  // Closes the hook window, which ends the message loop and nativeRun.
+  void stop() {
+    if (HWND w = window()) PostMessageA(w, WM_CLOSE, 0, 0);
+    if (runner.joinable()) runner.join();
+  }
+  // Boxes other than the one a class already registered by an earlier test's run shows.
+  std::vector<boxwatcher::Box> boxesBesidesClassExists() const {
+    std::vector<boxwatcher::Box> b;
+    for (const auto& box : boxes.boxes())
+      if (!(box.text == L"RegisterClassEx() failed" && box.caption == L"1410")) b.push_back(box);
+    return b;
+  }
+  // Posts a key at a virtual time and waits until ziro has read the clock for it.
+  void keyAt(int64_t ms, WPARAM code) {
+    clockMs = ms;
+    const int reads = counterReads.load();
+    ASSERT_TRUE(PostMessageA(window(), WM_KEYDOWN, code, 0));
+    ASSERT_TRUE(waitFor([&] { return counterReads.load() > reads; }));
+    Sleep(20);  // the putEvent call that follows the reading, if any
+  }
+
+  jnihost::JniHost host;
+  wine_tests::PluginLibrary dll;
+  serialline::ImportPatch patch;
+  boxwatcher::BoxWatcher boxes;
+  jobject receiver;
+  MsiRun run;
+  std::thread runner;
+  std::atomic<jint> result{-100};
+};
+
+TEST_F(ZiroTest, SettingsNatives) { wine_tests::expectSettingsNatives(dll, kClass, host, receiver); }
+
+TEST_F(ZiroTest, OnlyZiroStaysEnabledWhateverTheOthersAreCalled) {
+  const std::string longName(40, 'L');
+  const struct {
+    const char* label;
+    std::vector<std::string> subkeys;
+    std::vector<std::string> disabled;
+    std::string own;              // the subkey that holds ziro's values
+    std::vector<std::string> untouched;  // names too long for the enumeration
+  } cases[] = {
+      {"others and ziro's own", {"Kavrel", "Winamp", "PowerDVD"}, {"Winamp", "PowerDVD"}, "Kavrel", {}},
+      {"own in other letter case", {"kavrel", "Winamp"}, {"Winamp"}, "kavrel", {}},
+      {"no own key yet", {"Winamp"}, {"Winamp"}, "Kavrel", {}},
+      {"a name of 32 letters or more", {longName, "Winamp"}, {"Winamp"}, "Kavrel", {longName}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    plugIns(c.subkeys);
+    setRunValue();
+    ASSERT_TRUE(start());
+    stop();
+    EXPECT_EQ(result.load(), 0);
+    for (const std::string& name : c.disabled) EXPECT_EQ(enabled(name), 0) << name;
+    for (const std::string& name : c.untouched) EXPECT_EQ(enabled(name), 1) << name;
+    EXPECT_EQ(enabled(c.own), 1);
+    EXPECT_EQ(filename(c.own), wine_tests::distPath("ziro.dll"));
+    EXPECT_FALSE(runValuePresent());
+  }
+  EXPECT_TRUE(boxesBesidesClassExists().empty());
+}
+
+TEST_F(ZiroTest, WithoutTheUtilityTheBoxSaysSoAndNothingElseHappens) {
+  RegDeleteTreeA(HKEY_CURRENT_USER, kZiroKey);
+  setRunValue();
+  EXPECT_EQ(run(host.env(), receiver), 1);
+  EXPECT_EQ(window(), nullptr);
+  EXPECT_TRUE(runValuePresent());
+  ASSERT_TRUE(waitFor([&] { return !boxes.boxes().empty(); }));
+  const auto b = boxes.boxes();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].caption, L"Kavrel");
+  EXPECT_EQ(b[0].text,
+            L"Не удалось открыть реестр.\nЭто может быть из-за того, что не установлена утилита Ziro.");
+}
+
+TEST_F(ZiroTest, ASecondRunFindsTheClassRegisteredAndStillServes) {
+  plugIns({"Kavrel"});
+  ASSERT_TRUE(start());
+  stop();
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(waitFor([&] { return !boxes.boxes().empty(); }));
+  const auto b = boxes.boxes();
+  EXPECT_EQ(b.back().text, L"RegisterClassEx() failed");
+  EXPECT_EQ(b.back().caption, L"1410");
+  keyAt(200000, 0x31);
+  EXPECT_EQ(host.calls().size(), 1u);
+}
+
+TEST_F(ZiroTest, KeysArePacedOnTheCounterAcrossRuns) {
+  plugIns({"Kavrel"});
+  ASSERT_TRUE(start());
+  const int64_t t = 500000;
+  keyAt(t, 1);           // passes: far from any earlier delivery
+  keyAt(t + 100, 2);     // dropped by the gate (200)
+  keyAt(t + 250, 3);     // within the repeat gap (300) of key 1
+  keyAt(t + 600, 4);     // 350 after key 3: not a repeat
+  stop();
+  // The last-delivery time outlives the run.
+  ASSERT_TRUE(start());
+  keyAt(t + 700, 5);     // 100 after key 4: dropped
+  keyAt(t + 850, 6);     // 250 after key 4: a repeat
+  const auto calls = host.calls();
+  ASSERT_EQ(calls.size(), 4u);
+  const int codes[] = {1, 3, 4, 6};
+  const bool repeats[] = {false, true, false, true};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(calls[i].code, codes[i]) << i;
+    EXPECT_EQ(calls[i].repeat, repeats[i]) << i;
+    EXPECT_FALSE(calls[i].arrayForm);
+  }
+}
+
+TEST_F(ZiroTest, TheUtilityLoadsZiroFromTheRegistryAndItsKeysArrive) {
+  plugIns({"Kavrel", "Winamp"});
+  ASSERT_TRUE(start());
+  EXPECT_EQ(utility("answers"),
+            "WhatKeysDoYouWant 2097149\nUseWhenNotInFocus 1\nAreYouInFocus 1\nEnumerateProgrammableFunction 0\n");
+  // The second key's state has a zero low word: nothing is posted for it.
+  clockMs = 900000;
+  EXPECT_EQ(utility("key 0x12345 1 0 0x26 0x10000"), "HandleKey 1\nHandleKey 1\nqueued keys 0\n");
+  ASSERT_TRUE(waitFor([&] { return host.calls().size() >= 1; }));
+  Sleep(200);
+  const auto calls = host.calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].code, 0x2345);
+  EXPECT_FALSE(calls[0].repeat);
+  EXPECT_NE(calls[0].thread, GetCurrentThreadId()) << "putEvent comes on the thread of nativeRun";
+  EXPECT_TRUE(boxesBesidesClassExists().empty());
+  EXPECT_EQ(utility("configure " + std::to_string(reinterpret_cast<uintptr_t>(window()))),
+            "Configure 1\nbox About: Kavrel Ziro Remote Wonder plugin\n");
+}
+
+// The utility loads whatever "Filename" names: a path cut short would load nothing or another file.
+TEST_F(ZiroTest, ALibraryPathLongerThan127CharactersIsStoredWhole) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  std::string dir = std::string(temp) + "ziro-long-path";
+  std::vector<std::string> made{dir};
+  while (dir.size() < 160) made.push_back(dir += "\\a-folder-with-a-rather-long-name");
+  for (const std::string& d : made) CreateDirectoryA(d.c_str(), nullptr);
+  const std::string copy = dir + "\\ziro.dll";
+  ASSERT_TRUE(CopyFileA(wine_tests::distPath("ziro.dll").c_str(), copy.c_str(), FALSE)) << GetLastError();
+  HMODULE longPathZiro = LoadLibraryA(copy.c_str());
+  ASSERT_NE(longPathZiro, nullptr) << GetLastError();
+  auto longRun = reinterpret_cast<MsiRun>(reinterpret_cast<void*>(
+      GetProcAddress(longPathZiro, "_Java_com_tovasi_shared_hardware_signalReceiver_implementation_MSI_nativeRun@8")));
+  ASSERT_NE(longRun, nullptr);
+  plugIns({"Kavrel"});
+  runner = std::thread([&] { result = longRun(host.env(), receiver); });
+  ASSERT_TRUE(waitFor([&] { return window() != nullptr; }));
+  EXPECT_GT(copy.size(), 127u);
+  EXPECT_EQ(filename("Kavrel"), copy);
+  EXPECT_EQ(utility("answers").substr(0, 26), "WhatKeysDoYouWant 2097149\n");
+  stop();
+  FreeLibrary(longPathZiro);
+  DeleteFileA(copy.c_str());
+  for (auto d = made.rbegin(); d != made.rend(); ++d) RemoveDirectoryA(d->c_str());
+}
+
+TEST_F(ZiroTest, WithoutTheHookWindowTheUtilityPostsNothing) {
+  plugIns({"Kavrel"});
+  ASSERT_TRUE(start());
+  stop();
+  ASSERT_EQ(window(), nullptr);
+  EXPECT_EQ(utility("key 0x25 1"), "HandleKey 0\nbox Kavrel: NULL wnd\nqueued keys 0\n");
+}
+
+}  // namespace
