@@ -63,7 +63,7 @@ void BoxWatcher::watch() {
     for (HWND box : search.found) {
       std::lock_guard<std::mutex> lock(mutex_);
       if (std::find(closing_.begin(), closing_.end(), box) != closing_.end()) continue;
-      boxes_.push_back({windowText(box), windowText(GetDlgItem(box, 0xFFFF)), showsIcon(box)});
+      boxes_.push_back({windowText(box), windowText(GetDlgItem(box, 0xFFFF)), showsIcon(box), GetWindow(box, GW_OWNER)});
       closing_.push_back(box);
       PostMessageW(box, WM_COMMAND, IDOK, 0);
     }

@@ -16,6 +16,7 @@ struct Box {
   std::wstring caption;
   std::wstring text;
   bool icon = false;  // the box shows an icon (warning, error, ...)
+  HWND owner = nullptr;  // the window the box belongs to, if any
 };
 
 class BoxWatcher {

@@ -134,6 +134,27 @@ std::string utility(const std::string& arguments) {
   return out;
 }
 
+// Stand-ins for registry and window calls in ziro's import table: each fails only for the name a
+// case gives and otherwise does the real call, so the rest of the registry step runs as usual.
+std::string openFailsFor, createFailsFor, setFailsFor;
+LONG WINAPI openUnlessNamed(HKEY key, LPCSTR subkey, DWORD options, REGSAM access, PHKEY result) {
+  if (subkey && openFailsFor == subkey) return ERROR_ACCESS_DENIED;
+  return RegOpenKeyExA(key, subkey, options, access, result);
+}
+LONG WINAPI createUnlessNamed(HKEY key, LPCSTR subkey, DWORD reserved, LPSTR keyClass, DWORD options, REGSAM access,
+                              LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition) {
+  if (subkey && createFailsFor == subkey) return ERROR_ACCESS_DENIED;
+  return RegCreateKeyExA(key, subkey, reserved, keyClass, options, access, security, result, disposition);
+}
+LONG WINAPI setUnlessNamed(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
+  if (name && setFailsFor == name) return ERROR_ACCESS_DENIED;
+  return RegSetValueExA(key, name, reserved, type, data, size);
+}
+HWND WINAPI noWindow(DWORD, LPCSTR, LPCSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE, LPVOID) {
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return nullptr;
+}
+
 class ZiroTest : public ::testing::Test {
  protected:
   ZiroTest() : dll("ziro.dll") {
@@ -319,6 +340,99 @@ TEST_F(ZiroTest, WithoutTheHookWindowTheUtilityPostsNothing) {
   stop();
   ASSERT_EQ(window(), nullptr);
   EXPECT_EQ(utility("key 0x25 1"), "HandleKey 0\nbox Kavrel: NULL wnd\nqueued keys 0\n");
+}
+
+// Each failing registry call shows its own box and the step goes on with the rest; nativeRun still
+// serves and ends normally.
+TEST_F(ZiroTest, ARegistryCallThatFailsShowsTheRegistryBoxAndTheRunGoesOn) {
+  serialline::ImportPatch failing;
+  ASSERT_NE(failing.replace(dll.module(), "RegOpenKeyExA", reinterpret_cast<void*>(&openUnlessNamed)), nullptr);
+  ASSERT_NE(failing.replace(dll.module(), "RegCreateKeyExA", reinterpret_cast<void*>(&createUnlessNamed)), nullptr);
+  ASSERT_NE(failing.replace(dll.module(), "RegSetValueExA", reinterpret_cast<void*>(&setUnlessNamed)), nullptr);
+  const struct {
+    const char* label;
+    std::string open, create, set;
+    size_t registryBoxes;
+    long winamp, powerDvd, own;  // "Enabled" afterwards, -1 for none
+    bool filenameStored;
+  } cases[] = {
+      {"another plug-in's subkey will not open", "Winamp", "", "", 1, 1, 0, 1, true},
+      {"no Enabled value will set", "", "", "Enabled", 3, 1, 1, -1, true},
+      {"the Filename value will not set", "", "", "Filename", 1, 0, 0, 1, false},
+      {"ziro's own subkey will not be created", "", "Kavrel", "", 1, 0, 0, -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    plugIns({"Winamp", "PowerDVD"});
+    setRunValue();
+    openFailsFor = c.open;
+    createFailsFor = c.create;
+    setFailsFor = c.set;
+    const size_t before = boxesBesidesClassExists().size();
+    ASSERT_TRUE(start());
+    stop();
+    openFailsFor = createFailsFor = setFailsFor = "";
+    EXPECT_EQ(result.load(), 0);
+    const auto b = boxesBesidesClassExists();
+    ASSERT_EQ(b.size() - before, c.registryBoxes);
+    for (size_t i = before; i < b.size(); ++i) {
+      EXPECT_EQ(b[i].text, L"error opening registry");
+      EXPECT_EQ(b[i].caption, L"Kavrel");
+      EXPECT_EQ(b[i].owner, nullptr);
+    }
+    EXPECT_EQ(enabled("Winamp"), c.winamp);
+    EXPECT_EQ(enabled("PowerDVD"), c.powerDvd);
+    EXPECT_EQ(enabled("Kavrel"), c.own);
+    EXPECT_EQ(filename("Kavrel"), c.filenameStored ? wine_tests::distPath("ziro.dll") : "<none>");
+    EXPECT_FALSE(runValuePresent());
+  }
+}
+
+// Without its window nativeRun still enters its loop, which then takes the thread's own messages:
+// only a quit posted to that thread ends it.
+TEST_F(ZiroTest, WhenTheHookWindowCannotBeCreatedTheBoxSaysSoAndTheLoopWaitsForAQuit) {
+  plugIns({"Kavrel"});
+  serialline::ImportPatch failing;
+  ASSERT_NE(failing.replace(dll.module(), "CreateWindowExA", reinterpret_cast<void*>(&noWindow)), nullptr);
+  std::atomic<DWORD> thread{0};
+  runner = std::thread([&] {
+    thread = GetCurrentThreadId();
+    result = run(host.env(), receiver);
+  });
+  EXPECT_TRUE(waitFor([&] { return !boxesBesidesClassExists().empty(); }));
+  Sleep(200);
+  EXPECT_EQ(window(), nullptr);
+  EXPECT_EQ(result.load(), -100) << "nativeRun returned without a window";
+  // Posted unconditionally: the fixture joins the thread.
+  EXPECT_TRUE(PostThreadMessageA(thread.load(), WM_QUIT, 0, 0)) << GetLastError();
+  EXPECT_TRUE(waitFor([&] { return result.load() != -100; }));
+  EXPECT_EQ(result.load(), 0);
+  const auto b = boxesBesidesClassExists();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].text, L"Creating window failed");
+  EXPECT_EQ(b[0].caption, L"Kavrel");
+  EXPECT_EQ(b[0].owner, nullptr);
+}
+
+// The utility passes its own window so the about box stays in front of it.
+TEST_F(ZiroTest, ConfigureShowsTheAboutBoxOwnedByTheWindowItIsGiven) {
+  using Configure = int(__cdecl*)(HWND);
+  const auto configure = reinterpret_cast<Configure>(reinterpret_cast<void*>(GetProcAddress(dll.module(), "Configure")));
+  ASSERT_NE(configure, nullptr);
+  HWND utilityWindow = CreateWindowExA(0, "STATIC", "utility", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(utilityWindow, nullptr) << GetLastError();
+  for (HWND owner : {utilityWindow, static_cast<HWND>(nullptr)}) {
+    SCOPED_TRACE(owner ? "the utility's window" : "no window");
+    const size_t before = boxes.boxes().size();
+    EXPECT_EQ(configure(owner), IDOK);
+    ASSERT_TRUE(waitFor([&] { return boxes.boxes().size() > before; }));
+    const auto box = boxes.boxes().back();
+    EXPECT_EQ(box.caption, L"About");
+    EXPECT_EQ(box.text, L"Kavrel Ziro Remote Wonder plugin");
+    EXPECT_EQ(box.owner, owner);
+  }
+  DestroyWindow(utilityWindow);
 }
 
 }  // namespace
