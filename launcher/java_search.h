@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-struct JavaSearchPlaces {
-  std::wstring moduleDirectory;
-  std::wstring systemDirectory;
-  std::wstring windowsDirectory;
-  std::wstring pathVariable;  // the PATH environment variable as it stands
-};
+#include "search_folders.h"
+
+using JavaSearchPlaces = kavrel::SearchPlaces;
 
 // Every full path at which java.exe is looked for, first choice first: Kavrel.3's own directory,
 // the system directory, the 16-bit system directory, the Windows directory, then each entry of

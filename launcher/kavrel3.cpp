@@ -5,17 +5,17 @@
 #include <exception>
 
 #include "failure_box.h"
-#include "java_places.h"
 #include "java_search.h"
 #include "java_start.h"
 #include "own_directory.h"
+#include "search_places.h"
 
 namespace {
 
 bool runJava() {
   const std::optional<std::wstring> directory = ownDirectory();
   if (!directory) return false;
-  const std::optional<std::wstring> java = findJava(javaSearchPlaces(*directory), isExistingFile);
+  const std::optional<std::wstring> java = findJava(kavrel::searchPlaces(*directory), kavrel::isExistingFile);
   return java && startJava(*java, *directory);
 }
 

@@ -1,4 +1,4 @@
-// Kavrel.3's own directory, cut back from the full path of its executable.
+// A program's directory, cut back from the full path of its executable.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,5 @@
-// Kavrel.3's own directory as the platform reports it.
+// The directory of the running program (Kavrel.3, or the Java runtime that loaded a plug-in) as
+// the platform reports it.
 #pragma once
 
 #include <optional>

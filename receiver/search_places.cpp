@@ -1,8 +1,9 @@
 // Asks the platform for the system and Windows directories and for PATH.
-#include "java_places.h"
+#include "search_places.h"
 
 #include <windows.h>
 
+namespace kavrel {
 namespace {
 
 // Calls that answer with the length they need when the buffer is too small.
@@ -22,9 +23,9 @@ std::wstring queriedText(Query query) {
 
 }  // namespace
 
-JavaSearchPlaces javaSearchPlaces(const std::wstring& moduleDirectory) {
-  JavaSearchPlaces places;
-  places.moduleDirectory = moduleDirectory;
+SearchPlaces searchPlaces(const std::wstring& programDirectory) {
+  SearchPlaces places;
+  places.programDirectory = programDirectory;
   places.systemDirectory = queriedText(
       [](wchar_t* buffer, UINT size) { return GetSystemDirectoryW(buffer, size); });
   places.windowsDirectory = queriedText(
@@ -39,3 +40,5 @@ bool isExistingFile(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+}  // namespace kavrel
