@@ -64,11 +64,7 @@ class BeholderTest : public testing::Test {
   bool run(PutEventForms forms = PutEventForms::Array) {
     return runOnThread(host, dll->native<RunNative>("Beholder", "nativeRun", 8), host.newReceiver(forms), &runThread);
   }
-  std::vector<std::string> functionsCalled() const {
-    std::vector<std::string> names;
-    for (int i = 0; i < control->record.count; ++i) names.push_back(control->record.calls[i].function);
-    return names;
-  }
+  std::vector<std::string> functionsCalled() const { return wine_tests::functionsCalled(control->record); }
   std::vector<Train> trains() const {
     std::vector<Train> t;
     for (const PutEventCall& c : host.calls()) t.push_back(c.train);

@@ -25,13 +25,7 @@ using RunNative = jint(JNICALL*)(JNIEnv*, jobject);
 constexpr UINT kNoSystemBoxes = 0x8001;
 constexpr int32_t kNoKey = 255;
 
-TEST(NorvikLoading, FailsWithoutDwusbapi) {
-  const HMODULE module = LoadLibraryA(distPath("norvik.dll").c_str());
-  const DWORD error = GetLastError();
-  EXPECT_EQ(module, nullptr);
-  EXPECT_EQ(error, static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
-  if (module) FreeLibrary(module);
-}
+TEST(NorvikLoading, FailsWithoutDwusbapi) { expectLoadRefusedWithoutItsLibrary("norvik.dll"); }
 
 class NorvikTest : public testing::Test {
  protected:
@@ -61,11 +55,7 @@ class NorvikTest : public testing::Test {
   bool run(PutEventForms forms = PutEventForms::Code) {
     return runOnThread(host, dll->native<RunNative>("IgorPlug", "nativeRun", 8), host.newReceiver(forms), &runThread);
   }
-  std::vector<std::string> functionsCalled() const {
-    std::vector<std::string> names;
-    for (int i = 0; i < control->record.count; ++i) names.push_back(control->record.calls[i].function);
-    return names;
-  }
+  std::vector<std::string> functionsCalled() const { return wine_tests::functionsCalled(control->record); }
 
   SearchSetting search;
   HMODULE standin = nullptr;

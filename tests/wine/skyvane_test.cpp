@@ -19,6 +19,7 @@
 #include "play_script.h"
 #include "plugin_expectations.h"
 #include "plugin_library.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -28,14 +29,7 @@ using BoolRun = jboolean(JNICALL*)(JNIEnv*, jobject);
 
 const char kClass[] = "Skyvane";
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 3000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    Sleep(5);
-  }
-  return true;
-}
+using wine_tests::waitFor;
 
 std::string portPath(int port) { return "\\\\.\\COM" + std::to_string(port); }
 

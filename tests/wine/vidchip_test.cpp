@@ -28,13 +28,7 @@ const wchar_t kTunerMissing[] =
     L"Скачать их свежие версии можно с сайта http://www.avermedia.com.";
 const wchar_t kTunerError[] = L"Ошибка при работе с ТВ-тюнером.";
 
-TEST(VidchipLoading, FailsWithoutAverapi) {
-  const HMODULE module = LoadLibraryA(distPath("vidchip.dll").c_str());
-  const DWORD error = GetLastError();
-  EXPECT_EQ(module, nullptr);
-  EXPECT_EQ(error, static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
-  if (module) FreeLibrary(module);
-}
+TEST(VidchipLoading, FailsWithoutAverapi) { expectLoadRefusedWithoutItsLibrary("vidchip.dll"); }
 
 class VidchipTest : public testing::Test {
  protected:
@@ -62,11 +56,7 @@ class VidchipTest : public testing::Test {
   bool run(PutEventForms forms = PutEventForms::Code) {
     return runOnThread(host, dll->native<RunNative>("Aver30x", "nativeRun", 8), host.newReceiver(forms), &runThread);
   }
-  std::vector<std::string> functionsCalled() const {
-    std::vector<std::string> names;
-    for (int i = 0; i < control->record.count; ++i) names.push_back(control->record.calls[i].function);
-    return names;
-  }
+  std::vector<std::string> functionsCalled() const { return wine_tests::functionsCalled(control->record); }
   std::vector<std::wstring> boxTexts() const {
     std::vector<std::wstring> texts;
     for (const auto& box : boxes.boxes()) {

@@ -16,6 +16,7 @@
 #include "jni_host.h"
 #include "plugin_expectations.h"
 #include "plugin_library.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -27,14 +28,7 @@ const char kPluginsKey[] = "Software\\Ziro Technologies\\Multimedia\\Remote Cont
 const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char kHookWindow[] = "KavrelZiroHookWindow";
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    Sleep(5);
-  }
-  return true;
-}
+using wine_tests::waitFor;
 
 // The virtual clock: the counter runs at 1000 ticks a second and moves only when the test says.
 std::atomic<int64_t> clockMs{0};

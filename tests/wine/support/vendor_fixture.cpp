@@ -1,5 +1,10 @@
-// The stand-in libraries' folders, PATH, a virtual clock and nativeRun on its own thread.
+// The stand-in libraries' folders, PATH, a virtual clock, nativeRun on its own thread, and the
+// load that fails without a maker's library.
 #include "vendor_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "plugin_library.h"
 
 namespace wine_tests {
 namespace {
@@ -99,6 +104,14 @@ bool runOnThread(jnihost::JniHost& host, jint(JNICALL* run)(JNIEnv*, jobject), j
   if (threadId) *threadId = id;
   if (returned) *returned = ended && code == 0;
   return ended;
+}
+
+void expectLoadRefusedWithoutItsLibrary(const std::string& plugin) {
+  const HMODULE module = LoadLibraryA(distPath(plugin).c_str());
+  const DWORD error = GetLastError();
+  EXPECT_EQ(module, nullptr);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  if (module) FreeLibrary(module);
 }
 
 }  // namespace wine_tests

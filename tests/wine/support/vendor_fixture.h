@@ -45,6 +45,18 @@ Control* loadStandin(const std::string& variant, const char* fileName, HMODULE* 
   return control ? control() : nullptr;
 }
 
+// The functions a stand-in recorded, in the order they were called.
+template <typename Record>
+std::vector<std::string> functionsCalled(const Record& record) {
+  std::vector<std::string> names;
+  for (int i = 0; i < record.count; ++i) names.push_back(record.calls[i].function);
+  return names;
+}
+
+// A plug-in linked at load time against a maker's library that is nowhere to be found: Windows
+// refuses to load it.
+void expectLoadRefusedWithoutItsLibrary(const std::string& plugin);
+
 // The plug-in's counter (10 MHz) and Sleep on a clock that only its pauses advance.
 class VirtualClock {
  public:
