@@ -1,0 +1,30 @@
+// The members of CCardPult as the platform's own C++ compiler lays them out and calls them:
+// `this` in ECX, stack arguments popped by the callee, the constructor and the assignment giving
+// `this` back. cardpult.def exports these under that compiler's decorated names; clients built
+// here link them through cardpult_import.def, which maps the same names back.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// The object a client allocates: two 32-bit members, no virtual table.
+struct CardPultObject {
+  int32_t thinning;
+  int32_t card_family;
+};
+
+#if defined(CARDPULT_BUILDING)
+#define CARDPULT_MEMBER __attribute__((thiscall))
+#else
+#define CARDPULT_MEMBER __declspec(dllimport) __attribute__((thiscall))
+#endif
+
+CardPultObject* CARDPULT_MEMBER cardpult_construct(CardPultObject* self);
+void CARDPULT_MEMBER cardpult_destruct(CardPultObject* self);
+CardPultObject* CARDPULT_MEMBER cardpult_assign(CardPultObject* self, const CardPultObject* other);
+long CARDPULT_MEMBER cardpult_get_code(CardPultObject* self, unsigned char* key);
+char* CARDPULT_MEMBER cardpult_get_device_name(CardPultObject* self, unsigned long index);
+long CARDPULT_MEMBER cardpult_select_device(CardPultObject* self, unsigned long index);
+
+}  // extern "C"
