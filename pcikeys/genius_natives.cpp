@@ -5,6 +5,7 @@
 
 #include "direct_interface.h"
 #include "natives.h"
+#include "pending_exception.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ jmethodID bridgePutEvent;
 
 int WINAPI bridgeCallback(int code, int repeat) {
   bridgeEnv->CallIntMethod(bridgeReceiver, bridgePutEvent, static_cast<jint>(code), static_cast<jboolean>(repeat != 0));
+  kavrel::SettlePendingException(bridgeEnv);
   return 0;
 }
 

@@ -1,6 +1,8 @@
 // Binding and calling putEvent.
 #include "jni_callback.h"
 
+#include "pending_exception.h"
+
 namespace kavrel {
 
 static_assert(sizeof(jint) == sizeof(int32_t), "a Java int is 32 bits");
@@ -16,12 +18,15 @@ int32_t JavaCallback::deliverArray(const int32_t* elements, size_t count, bool r
   if (array == nullptr) return 0;  // out of Java memory: the event is lost, the loop goes on
   env_->SetIntArrayRegion(array, 0, length, reinterpret_cast<const jint*>(elements));
   const jint result = env_->CallIntMethod(receiver_, putEvent_, array, static_cast<jboolean>(repeat));
+  SettlePendingException(env_);
   env_->DeleteLocalRef(array);
   return result;
 }
 
 int32_t JavaCallback::deliverCode(int32_t code, bool repeat) const {
-  return env_->CallIntMethod(receiver_, putEvent_, static_cast<jint>(code), static_cast<jboolean>(repeat));
+  const jint result = env_->CallIntMethod(receiver_, putEvent_, static_cast<jint>(code), static_cast<jboolean>(repeat));
+  SettlePendingException(env_);
+  return result;
 }
 
 }  // namespace kavrel

@@ -7,6 +7,7 @@
 
 #include "connection_record.h"
 #include "diagnostics.h"
+#include "pending_exception.h"
 #include "stack_status.h"
 
 namespace skyvane {
@@ -59,6 +60,7 @@ void readKeys(JNIEnv* env, const JavaTarget& java, HANDLE port) {
       const int32_t code = keyCode(buffer[0]);
       printDiagnostic("signal %d\n", static_cast<int>(code));
       env->CallIntMethod(java.receiver, java.putEvent, static_cast<jint>(code), JNI_FALSE);
+      kavrel::SettlePendingException(env);
       buffer[0] = 0;
     }
   }

@@ -68,6 +68,8 @@ struct JniHost::State {
   std::vector<PutEventCall> calls;
   std::function<int64_t()> clock = [] { return int64_t{0}; };
   std::function<int32_t(const PutEventCall&)> answer = [](const PutEventCall&) { return 0; };
+  std::function<std::string(const PutEventCall&)> throws = [](const PutEventCall&) { return std::string(); };
+  int exceptionsDescribed = 0;
   std::set<const char*> heldUtf;
   Object* stringClass = nullptr;
   bool stringClassMissing = false;
@@ -179,7 +181,12 @@ struct Functions {
       call.liveLocalRefs = static_cast<int>(s.liveRefs.size());
     }
     call.clock = s.clock();
-    const int32_t result = s.answer(call);
+    int32_t result = s.answer(call);
+    const std::string exception = s.throws(call);
+    if (!exception.empty()) {
+      thread(env).pendingException = exception;
+      result = 0;
+    }
     std::lock_guard<CriticalSection> lock(s.mutex);
     if (s.keepCalls) s.calls.push_back(std::move(call));
     return result;
@@ -392,6 +399,16 @@ struct Functions {
 
   static jboolean JNICALL ExceptionCheck(JNIEnv* env) { return thread(env).pendingException.empty() ? JNI_FALSE : JNI_TRUE; }
   static void JNICALL ExceptionClear(JNIEnv* env) { thread(env).pendingException.clear(); }
+  // As the VM does: the exception goes to standard error and is cleared.
+  static void JNICALL ExceptionDescribe(JNIEnv* env) {
+    JniHost::Thread& t = thread(env);
+    if (t.pendingException.empty()) return;
+    std::fprintf(stderr, "Exception in thread %lu %s\n", t.id, t.pendingException.c_str());
+    t.pendingException.clear();
+    JniHost::State& s = *t.host->state_;
+    std::lock_guard<CriticalSection> lock(s.mutex);
+    ++s.exceptionsDescribed;
+  }
 };
 
 namespace {
@@ -439,6 +456,7 @@ JniHost::JniHost() : state_(std::make_unique<State>()) {
   t.GetStringUTFLength = &Functions::GetStringUTFLength;
   t.ExceptionCheck = &Functions::ExceptionCheck;
   t.ExceptionClear = &Functions::ExceptionClear;
+  t.ExceptionDescribe = &Functions::ExceptionDescribe;
   t.GetJavaVM = &Functions::GetJavaVM;
   JNIInvokeInterface_& v = state_->invokeTable;
   v.DestroyJavaVM = &Functions::invokeUnexpected;
@@ -496,6 +514,15 @@ void JniHost::keepCalls(bool keep) { state_->keepCalls = keep; }
 void JniHost::setClock(std::function<int64_t()> clock) { state_->clock = std::move(clock); }
 
 void JniHost::setPutEventAnswer(std::function<int32_t(const PutEventCall&)> answer) { state_->answer = std::move(answer); }
+
+void JniHost::setPutEventThrows(std::function<std::string(const PutEventCall&)> throws) {
+  state_->throws = std::move(throws);
+}
+
+int JniHost::exceptionsDescribed() const {
+  std::lock_guard<CriticalSection> lock(state_->mutex);
+  return state_->exceptionsDescribed;
+}
 
 std::vector<PutEventCall> JniHost::calls() const {
   std::lock_guard<CriticalSection> lock(state_->mutex);

@@ -55,6 +55,11 @@ class JniHost {
   void setClock(std::function<int64_t()> clock);
   // Decides putEvent's result; the default answers 0. Runs on the calling thread, unlocked.
   void setPutEventAnswer(std::function<int32_t(const PutEventCall&)> answer);
+  // Names the exception class putEvent throws for a call, or "" for none; a call that throws
+  // returns 0, as a real VM's does, and leaves the exception pending on the caller's thread.
+  void setPutEventThrows(std::function<std::string(const PutEventCall&)> throws);
+  // Exceptions the plug-in printed with ExceptionDescribe.
+  int exceptionsDescribed() const;
 
   std::vector<PutEventCall> calls() const;
   // The class name of the exception pending on env, or "" when none is.

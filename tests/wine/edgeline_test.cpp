@@ -126,6 +126,18 @@ TEST_P(EdgeLineLoopTest, MinusOneForcesTheNextBurstThrough) {
   EXPECT_EQ(host.calls()[1].clock, b) << "the second burst ended 20 ms after the first";
 }
 
+// The application's putEvent may throw; what follows it must still be legal JNI.
+TEST_P(EdgeLineLoopTest, AnExceptionFromPutEventIsPrintedAndClearedAndTheLoopGoesOn) {
+  host.setPutEventThrows([](const PutEventCall&) { return std::string("java/lang/IllegalStateException"); });
+  const int64_t a = burst(t0);
+  const int64_t b = burst(a + ms(250));
+  closeAt(b + ms(250));
+  run();
+  ASSERT_EQ(host.calls().size(), 2u) << "the second burst came through after the first threw";
+  EXPECT_EQ(host.exceptionsDescribed(), 2);
+  EXPECT_EQ(host.pendingException(host.env()), "");
+}
+
 TEST_P(EdgeLineLoopTest, ShapesOfBursts) {
   // One edge alone; a first interval of 0.3 ms (a glitch); 300 edges; a burst cleaned to nothing.
   const int64_t lone = burst(t0, {0});

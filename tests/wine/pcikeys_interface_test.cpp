@@ -251,6 +251,25 @@ TEST_F(GeniusTest, CodesReachPutEventOnTheRunningThreadAndCloseWaitsForItsEnd) {
   EXPECT_EQ(host.liveLocalRefs(), 0);
 }
 
+TEST_F(GeniusTest, AnExceptionFromPutEventIsPrintedAndClearedAndCodesGoOn) {
+  host.setPutEventThrows([](const jnihost::PutEventCall&) { return std::string("java/lang/RuntimeException"); });
+  f.machine.remoteAt(ms(90), 0x2A00);
+  f.machine.remoteAt(ms(110), 0);
+  f.machine.remoteAt(ms(390), 0x3300);
+  f.machine.remoteAt(ms(410), 0);
+  f.machine.holdFrom(ms(500));
+  JavaThread java{this, receiver};
+  HANDLE thread = CreateThread(nullptr, 0, &javaThread, &java, 0, nullptr);
+  ASSERT_TRUE(f.machine.waitForHold());
+  EXPECT_EQ(close(host.env(), receiver), 0);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  ASSERT_EQ(host.calls().size(), 2u);
+  EXPECT_EQ(host.calls()[1].code, 0x33);
+  EXPECT_EQ(host.exceptionsDescribed(), 2);
+  EXPECT_EQ(host.pendingException(java.env), "");
+}
+
 TEST_F(GeniusTest, SecondRunWhileOneRunsReturnsAtOnceAndLeavesTheBridge) {
   f.machine.remoteAt(ms(90), 0x2A00);
   jobject other = host.newReceiver(jnihost::PutEventForms::Code);

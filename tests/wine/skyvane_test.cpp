@@ -274,6 +274,19 @@ TEST_F(SkyvaneTest, EveryNonZeroByteArrivesSignedOnTheReadersOwnAttachedThread) 
   EXPECT_EQ(host.calls().size(), 4u);
 }
 
+TEST_F(SkyvaneTest, AnExceptionFromPutEventIsClearedBeforeTheReaderReadsOnOrDetaches) {
+  host.setPutEventThrows([](const jnihost::PutEventCall&) { return std::string("java/lang/RuntimeException"); });
+  lineBaudRate(51, CBR_9600);
+  ASSERT_EQ(run(host.env(), receiver), JNI_TRUE);
+  script(51, {{0, 0x05}, {20, 0x06}});
+  ASSERT_TRUE(StandIn_Connect(0x1234, 51));
+  ASSERT_TRUE(waitFor([&] { return host.calls().size() >= 2; })) << host.calls().size() << " calls";
+  close(host.env(), receiver);
+  EXPECT_EQ(codes(), (std::vector<int32_t>{5, 6}));
+  EXPECT_EQ(host.exceptionsDescribed(), 2);
+  EXPECT_EQ(host.attachedThreads(), 0) << "the reader detached, which it may not do with an exception pending";
+}
+
 TEST_F(SkyvaneTest, CloseWakesAWaitingReaderAndShutsThePortBeforeReleasingTheReference) {
   ASSERT_EQ(run(host.env(), receiver), JNI_TRUE);
   ASSERT_TRUE(StandIn_Connect(7, 51));

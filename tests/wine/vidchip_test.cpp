@@ -101,6 +101,19 @@ TEST_F(VidchipTest, KeyBytesArePolledEvery10msUntilTheLibraryFails) {
   for (int i = 0; i < control->record.count; ++i) EXPECT_EQ(control->record.calls[i].thread, runThread);
 }
 
+TEST_F(VidchipTest, AnExceptionFromPutEventIsPrintedAndClearedAndPollingGoesOn) {
+  dll->native<IntSetter>("Aver30x", "nativeSetCallbackFrequency", 12)(host.env(), nullptr, 0);
+  host.setPutEventThrows([](const PutEventCall& call) {
+    return call.code == 1 ? std::string("java/lang/RuntimeException") : std::string();
+  });
+  script({{0, 1}, {0, 2}});
+  ASSERT_TRUE(run());
+  ASSERT_EQ(host.calls().size(), 2u);
+  EXPECT_EQ(host.calls()[1].code, 2);
+  EXPECT_EQ(host.exceptionsDescribed(), 1);
+  EXPECT_EQ(host.pendingException(host.env()), "");
+}
+
 TEST_F(VidchipTest, TunerNotFoundShowsItsMessageAndReadsAllTheSame) {
   control->hwInitResult = 1;
   script({{0, 42}});
