@@ -55,3 +55,13 @@ ExternalProject_Add(windows-tests
 set(KAVREL_WINDOWS_BUILD ${CMAKE_BINARY_DIR}/windows/tests)
 add_subdirectory(tests/wine)
 add_subdirectory(tests/deliverables)
+
+# The fuzzers need clang's libFuzzer: the pure logic once more, in a build of its own.
+ExternalProject_Add(fuzzers
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/fuzz
+  CMAKE_ARGS -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKAVREL_FUZZ=ON
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND "")
+set(KAVREL_FUZZ_BUILD ${CMAKE_BINARY_DIR}/fuzz)
+add_subdirectory(tests/fuzz)
