@@ -10,6 +10,7 @@
 #include "box_watcher.h"
 #include "edge_timing_fixture.h"
 #include "plugin_expectations.h"
+#include "resource_snapshot.h"
 
 namespace wine_tests {
 namespace {
@@ -136,6 +137,24 @@ TEST_P(EdgeLineLoopTest, AnExceptionFromPutEventIsPrintedAndClearedAndTheLoopGoe
   ASSERT_EQ(host.calls().size(), 2u) << "the second burst came through after the first threw";
   EXPECT_EQ(host.exceptionsDescribed(), 2);
   EXPECT_EQ(host.pendingException(host.env()), "");
+}
+
+// A receiver left running for days: every burst's array, wait and event given back.
+TEST_P(EdgeLineLoopTest, SoakGivesBackEveryReferenceHandleAndByte) {
+  SoakCounter soak(host);
+  closeAt(burst(t0, {0, 1, 2}) + ms(250));
+  run();  // the first run's one-off costs: the port, the stand-ins' records
+  ASSERT_EQ(soak.calls(), 1);
+
+  soak.reset();
+  int64_t t = line.now() + ms(100);
+  for (int i = 0; i < kSoakEvents; ++i) t = burst(t, {0, 1, 2}) + ms(200);
+  closeAt(t);
+  const ResourceSnapshot before = takeSnapshot();
+  run();
+  EXPECT_EQ(soak.calls(), kSoakEvents);
+  EXPECT_EQ(soak.lastLocalRefs(), soak.firstLocalRefs());
+  expectGivenBack(before, takeSnapshot());
 }
 
 TEST_P(EdgeLineLoopTest, ShapesOfBursts) {
