@@ -129,7 +129,7 @@ struct DriverStubs {
         if (rescanRises) latch();
       }
     }
-    r.requests.push_back(request);
+    if (machine.keepRequests) r.requests.push_back(request);
     return error == 0 ? TRUE : fail(error);
   }
 

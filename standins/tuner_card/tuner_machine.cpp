@@ -2,6 +2,7 @@
 #include "tuner_machine.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,10 +65,9 @@ uint8_t TunerMachine::registerByte(uint32_t address) const {
 }
 
 uint32_t TunerMachine::remoteInput() const {
-  uint32_t value = 0;
-  for (const Step& s : remote_)
-    if (s.t <= now_.load()) value = s.value;
-  return value;
+  const uint64_t now = now_.load();
+  const auto after = std::upper_bound(remote_.begin(), remote_.end(), now, [](uint64_t v, const Step& s) { return v < s.t; });
+  return after == remote_.begin() ? 0 : std::prev(after)->value;
 }
 
 void TunerMachine::fault(const std::string& what) {

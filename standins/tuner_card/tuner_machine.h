@@ -65,6 +65,7 @@ class TunerMachine {
   DriverInterface driverInterface = DriverInterface::Present;
   DWORD openError = 0;  // CreateFileA of the driver's device fails with this, when not 0
   DWORD mapError = 0;   // the map request fails with this, when not 0
+  bool keepRequests = true;  // whether record() lists every register request; a soak run turns it off
 
   // The dword that a rising rescan bit loads with the remote's input.
   void latchInto(uint32_t dwordIndex) { latchIndex_ = dwordIndex; }

@@ -20,6 +20,10 @@ int32_t __cdecl AVER_HWInit() {
 
 int32_t __cdecl AVER_GetRemoteData(uint8_t* key) {
   control.record.add("AVER_GetRemoteData", key != nullptr);
+  if (control.nextRead >= control.readCount && control.replays > 0) {
+    --control.replays;
+    control.nextRead = 0;
+  }
   if (control.nextRead >= control.readCount) return kTunerGone;
   const vendorlib::AverRead& read = control.reads[control.nextRead++];
   if (read.result == 0) *key = read.key;

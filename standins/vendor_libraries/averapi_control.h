@@ -15,6 +15,7 @@ struct AverApiControl {
   AverRead reads[512] = {};  // AVER_GetRemoteData's answers in turn; an error once they are used up
   int32_t readCount = 0;
   int32_t nextRead = 0;
+  int32_t replays = 0;  // times the script is played again once it is used up, for long runs
   CallRecord<1024> record;
 };
 

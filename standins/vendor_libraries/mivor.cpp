@@ -21,6 +21,10 @@ int32_t __stdcall DoSetRS232Baud(int32_t baud) {
 
 int32_t __stdcall DoGetInfraCode(uint8_t* buffer, int32_t size, int32_t* count) {
   control.record.add("DoGetInfraCode", buffer != nullptr, size, count != nullptr);
+  if (control.nextRead == control.readCount && control.replays > 0) {
+    --control.replays;
+    control.nextRead = 0;
+  }
   const vendorlib::MivorRead& read =
       control.nextRead < control.readCount ? control.reads[control.nextRead++] : control.afterScript;
   const int32_t written = std::max(0, std::min({read.count, size, static_cast<int32_t>(sizeof read.bytes)}));

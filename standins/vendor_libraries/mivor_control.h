@@ -15,6 +15,7 @@ struct MivorControl {
   MivorRead reads[512] = {};  // DoGetInfraCode's answers in turn
   int32_t readCount = 0;
   int32_t nextRead = 0;
+  int32_t replays = 0;  // times the script is played again once it is used up, for long runs
   MivorRead afterScript{1, 0, {}};  // the receiver gone: recovery fails for good
   CallRecord<2048> record;
 };

@@ -10,7 +10,6 @@
 #include "box_watcher.h"
 #include "edge_timing_fixture.h"
 #include "plugin_expectations.h"
-#include "resource_snapshot.h"
 
 namespace wine_tests {
 namespace {
@@ -139,23 +138,7 @@ TEST_P(EdgeLineLoopTest, AnExceptionFromPutEventIsPrintedAndClearedAndTheLoopGoe
   EXPECT_EQ(host.pendingException(host.env()), "");
 }
 
-// A receiver left running for days: every burst's array, wait and event given back.
-TEST_P(EdgeLineLoopTest, SoakGivesBackEveryReferenceHandleAndByte) {
-  SoakCounter soak(host);
-  closeAt(burst(t0, {0, 1, 2}) + ms(250));
-  run();  // the first run's one-off costs: the port, the stand-ins' records
-  ASSERT_EQ(soak.calls(), 1);
-
-  soak.reset();
-  int64_t t = line.now() + ms(100);
-  for (int i = 0; i < kSoakEvents; ++i) t = burst(t, {0, 1, 2}) + ms(200);
-  closeAt(t);
-  const ResourceSnapshot before = takeSnapshot();
-  run();
-  EXPECT_EQ(soak.calls(), kSoakEvents);
-  EXPECT_EQ(soak.lastLocalRefs(), soak.firstLocalRefs());
-  expectGivenBack(before, takeSnapshot());
-}
+TEST_P(EdgeLineLoopTest, SoakGivesBackEveryReferenceHandleAndByte) { expectSoakGivesEverythingBack(); }
 
 TEST_P(EdgeLineLoopTest, ShapesOfBursts) {
   // One edge alone; a first interval of 0.3 ms (a glitch); 300 edges; a burst cleaned to nothing.

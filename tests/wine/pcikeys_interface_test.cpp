@@ -9,6 +9,7 @@
 
 #include "jni_host.h"
 #include "plugin_library.h"
+#include "resource_snapshot.h"
 #include "tuner_fixture.h"
 
 namespace wine_tests {
@@ -268,6 +269,25 @@ TEST_F(GeniusTest, AnExceptionFromPutEventIsPrintedAndClearedAndCodesGoOn) {
   EXPECT_EQ(host.calls()[1].code, 0x33);
   EXPECT_EQ(host.exceptionsDescribed(), 2);
   EXPECT_EQ(host.pendingException(java.env), "");
+}
+
+TEST_F(GeniusTest, SoakGivesBackEveryReferenceHandleAndByte) {
+  SoakCounter soak(host, kSoakEvents);
+  f.machine.keepRequests = false;
+  uint64_t t = 90;
+  for (int i = 0; i < kSoakEvents; ++i, t += 100) {  // a press each 100 ms, past the loop's 70 ms gate
+    f.machine.remoteAt(ms(t), 0x2A00);
+    f.machine.remoteAt(ms(t + 20), 0);
+  }
+  f.machine.holdFrom(ms(t));
+  JavaThread java{this, receiver};
+  HANDLE thread = CreateThread(nullptr, 0, &javaThread, &java, 0, nullptr);
+  EXPECT_TRUE(f.machine.waitForHold(240'000));  // about 16 s in the test machine
+  EXPECT_EQ(close(host.env(), receiver), 0);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  EXPECT_EQ(soak.calls(), kSoakEvents);
+  soak.expectNothingKept();
 }
 
 TEST_F(GeniusTest, SecondRunWhileOneRunsReturnsAtOnceAndLeavesTheBridge) {

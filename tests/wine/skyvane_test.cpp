@@ -19,6 +19,7 @@
 #include "play_script.h"
 #include "plugin_expectations.h"
 #include "plugin_library.h"
+#include "resource_snapshot.h"
 #include "wait_for.h"
 
 namespace {
@@ -285,6 +286,17 @@ TEST_F(SkyvaneTest, AnExceptionFromPutEventIsClearedBeforeTheReaderReadsOnOrDeta
   EXPECT_EQ(codes(), (std::vector<int32_t>{5, 6}));
   EXPECT_EQ(host.exceptionsDescribed(), 2);
   EXPECT_EQ(host.attachedThreads(), 0) << "the reader detached, which it may not do with an exception pending";
+}
+
+TEST_F(SkyvaneTest, SoakGivesBackEveryReferenceHandleAndByte) {
+  wine_tests::SoakCounter soak(host, wine_tests::kSoakEvents);
+  lineBaudRate(51, CBR_9600);
+  ASSERT_EQ(run(host.env(), receiver), JNI_TRUE);
+  script(51, Steps(wine_tests::kSoakEvents, PlayStep{0, 0x05}));
+  ASSERT_TRUE(StandIn_Connect(0x1234, 51));
+  EXPECT_TRUE(waitFor([&] { return soak.calls() >= wine_tests::kSoakEvents; }, 120000)) << soak.calls() << " calls";
+  close(host.env(), receiver);
+  soak.expectNothingKept();
 }
 
 TEST_F(SkyvaneTest, CloseWakesAWaitingReaderAndShutsThePortBeforeReleasingTheReference) {

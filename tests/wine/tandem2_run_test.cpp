@@ -14,6 +14,7 @@
 #include "play_script.h"
 #include "plugin_expectations.h"
 #include "plugin_library.h"
+#include "resource_snapshot.h"
 #include "tandem2_lines.h"
 
 namespace wine_tests {
@@ -226,6 +227,16 @@ TEST_F(Tandem2RunTest, BurstsUntilAReadFails) {
   EXPECT_LE(host.liveLocalRefs(), 1) << "every array released";
   EXPECT_EQ(host.stringsNotReleased(), 0);
   EXPECT_EQ(calls.opened(), kPlayerOpened);
+}
+
+TEST_F(Tandem2RunTest, SoakGivesBackEveryReferenceHandleAndByte) {
+  setFrequency(host.env(), receiver, 0);
+  SoakCounter soak(host, kSoakEvents, [this] { calls.unplug(); });
+  Steps steps;
+  for (int i = 0; i < kSoakEvents; ++i) steps = steps + bytes({0x82, 0x84, 0x82, kEnd});
+  script(steps);
+  run();
+  soak.expectNothingKept();
 }
 
 TEST_F(Tandem2RunTest, ThreeHundredPeriodsKeepTheFirst256) {

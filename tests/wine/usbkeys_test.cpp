@@ -12,6 +12,7 @@
 #include "mivor_control.h"
 #include "plugin_expectations.h"
 #include "plugin_library.h"
+#include "resource_snapshot.h"
 #include "vendor_fixture.h"
 
 namespace wine_tests {
@@ -69,6 +70,7 @@ class UsbkeysTest : public testing::Test {
     for (size_t i = 0; i < reads.size(); ++i) control->reads[i] = reads[i];
     control->readCount = static_cast<int32_t>(reads.size());
     control->nextRead = 0;
+    control->replays = 0;
   }
   // Runs until the script is used up and the recovery after it has given up.
   bool run(PutEventForms forms = PutEventForms::Array, bool* returned = nullptr) {
@@ -228,6 +230,27 @@ TEST_F(UsbkeysTest, PacingOnTheVirtualClock) {
   EXPECT_FALSE(calls[0].repeat);
   EXPECT_TRUE(calls[1].repeat) << "400 ms after the last train, but 200 ms after the emptied batch, which counts";
   EXPECT_TRUE(calls[2].repeat);
+}
+
+// Days of key presses, with the receiver lost and found again now and then: every array, the
+// library's handle and its pages given back.
+TEST_F(UsbkeysTest, SoakGivesBackEveryReferenceHandleAndByte) {
+  load(Library::OnPath);
+  SoakCounter soak(host, kSoakEvents);
+  // Ten keys 200 ms apart, then a receiver that has to be set up again.
+  std::vector<MivorRead> reads;
+  for (int key = 0; key < 10; ++key) {
+    reads.push_back(batch({static_cast<uint8_t>(20 + key), 2, 30}));
+    reads.insert(reads.end(), 10, status(2));
+  }
+  reads.push_back(status(1));
+  reads.push_back(status(0));  // found again at the first attempt; that read's bytes are dropped
+  script(reads);
+  control->replays = kSoakEvents / 10 - 1;
+  clock->keepPauses = false;
+  ASSERT_TRUE(run());
+  EXPECT_EQ(soak.calls(), kSoakEvents);
+  soak.expectNothingKept();
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ TEST_F(VantaTest, CloseDuringABurstEndsWithinOneWaitAndDropsIt) { expectCloseDur
 
 TEST_F(VantaTest, SecondRunWhileOneRunsReturnsAtOnce) { expectSecondRunReturnsAtOnce(); }
 
+TEST_F(VantaTest, SoakGivesBackEveryReferenceHandleAndByte) { expectSoakGivesEverythingBack(); }
+
 TEST_F(VantaTest, OpensPortsFromCom10ByTheDevicePath) {
   // The bare name reaches only the DOS device names COM1 to COM9; Windows takes "COM12" for a file.
   const struct {

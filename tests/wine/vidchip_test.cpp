@@ -12,6 +12,7 @@
 #include "box_watcher.h"
 #include "plugin_expectations.h"
 #include "plugin_library.h"
+#include "resource_snapshot.h"
 #include "vendor_fixture.h"
 
 namespace wine_tests {
@@ -52,6 +53,7 @@ class VidchipTest : public testing::Test {
     for (size_t i = 0; i < reads.size(); ++i) control->reads[i] = reads[i];
     control->readCount = static_cast<int32_t>(reads.size());
     control->nextRead = 0;
+    control->replays = 0;
   }
   bool run(PutEventForms forms = PutEventForms::Code) {
     return runOnThread(host, dll->native<RunNative>("Aver30x", "nativeRun", 8), host.newReceiver(forms), &runThread);
@@ -112,6 +114,19 @@ TEST_F(VidchipTest, AnExceptionFromPutEventIsPrintedAndClearedAndPollingGoesOn) 
   EXPECT_EQ(host.calls()[1].code, 2);
   EXPECT_EQ(host.exceptionsDescribed(), 1);
   EXPECT_EQ(host.pendingException(host.env()), "");
+}
+
+TEST_F(VidchipTest, SoakGivesBackEveryReferenceHandleAndByte) {
+  SoakCounter soak(host, kSoakEvents);
+  // A key, then 200 ms without one: each key past the gate.
+  std::vector<AverRead> reads{{0, 7}};
+  reads.insert(reads.end(), 20, AverRead{0, 0});
+  script(reads);
+  control->replays = kSoakEvents - 1;
+  clock->keepPauses = false;
+  ASSERT_TRUE(run());
+  EXPECT_EQ(soak.calls(), kSoakEvents);
+  soak.expectNothingKept();
 }
 
 TEST_F(VidchipTest, TunerNotFoundShowsItsMessageAndReadsAllTheSame) {

@@ -16,6 +16,7 @@
 #include "jni_host.h"
 #include "plugin_expectations.h"
 #include "plugin_library.h"
+#include "resource_snapshot.h"
 #include "wait_for.h"
 
 namespace {
@@ -33,12 +34,13 @@ using wine_tests::waitFor;
 // The virtual clock: the counter runs at 1000 ticks a second and moves only when the test says.
 std::atomic<int64_t> clockMs{0};
 std::atomic<int> counterReads{0};
+std::atomic<int64_t> clockStepMs{0};  // how far each reading moves the counter on
 BOOL WINAPI virtualFrequency(LARGE_INTEGER* f) {
   f->QuadPart = 1000;
   return TRUE;
 }
 BOOL WINAPI virtualCounter(LARGE_INTEGER* c) {
-  c->QuadPart = clockMs.load();
+  c->QuadPart = clockMs.fetch_add(clockStepMs.load());
   ++counterReads;
   return TRUE;
 }
@@ -155,6 +157,7 @@ class ZiroTest : public ::testing::Test {
     patch.replace(dll.module(), "QueryPerformanceFrequency", reinterpret_cast<void*>(&virtualFrequency));
     patch.replace(dll.module(), "QueryPerformanceCounter", reinterpret_cast<void*>(&virtualCounter));
     clockMs = 100000;
+    clockStepMs = 0;
     counterReads = 0;
     receiver = host.newReceiver(jnihost::PutEventForms::Code);
     run = dll.native<MsiRun>(kClass, "nativeRun", 8);
@@ -279,6 +282,20 @@ TEST_F(ZiroTest, KeysArePacedOnTheCounterAcrossRuns) {
     EXPECT_EQ(calls[i].repeat, repeats[i]) << i;
     EXPECT_FALSE(calls[i].arrayForm);
   }
+}
+
+TEST_F(ZiroTest, SoakGivesBackEveryReferenceHandleAndByte) {
+  plugIns({"Kavrel"});
+  wine_tests::SoakCounter soak(host, wine_tests::kSoakEvents);
+  clockStepMs = 300;  // each key past the gate
+  ASSERT_TRUE(start());
+  // In rounds, well inside a message queue's limit.
+  for (int posted = 0; posted < wine_tests::kSoakEvents;) {
+    for (int i = 0; i < 500; ++i, ++posted) ASSERT_TRUE(PostMessageA(window(), WM_KEYDOWN, 1 + posted % 50, 0));
+    ASSERT_TRUE(waitFor([&] { return soak.calls() >= posted; }, 60000)) << soak.calls() << " of " << posted;
+  }
+  stop();
+  soak.expectNothingKept();
 }
 
 TEST_F(ZiroTest, TheUtilityLoadsZiroFromTheRegistryAndItsKeysArrive) {

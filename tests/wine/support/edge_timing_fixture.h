@@ -13,6 +13,7 @@
 #include "jni_host.h"
 #include "plugin_expectations.h"
 #include "plugin_library.h"
+#include "resource_snapshot.h"
 #include "virtual_serial_line.h"
 
 namespace wine_tests {
@@ -104,6 +105,17 @@ class EdgeTimingFixture {
     EXPECT_EQ(second, 0);
     EXPECT_EQ(line.record().opened.size(), 1u) << "the second run touched no port";
     EXPECT_EQ(host.calls().size(), 1u) << "the first run went on";
+  }
+
+  // A receiver left running for days: every burst's array, wait and event given back.
+  void expectSoakGivesEverythingBack() {
+    SoakCounter soak(host, kSoakEvents);
+    int64_t t = t0;
+    for (int i = 0; i < kSoakEvents; ++i) t = burst(t, {0, 1, 2}) + ms(200);
+    closeAt(t);
+    run();
+    EXPECT_EQ(soak.calls(), kSoakEvents);
+    soak.expectNothingKept();
   }
 
   std::vector<Train> trains() const {

@@ -47,13 +47,28 @@ std::ostream& operator<<(std::ostream& out, const ResourceSnapshot& s) {
   return out << s.handles << " handles, " << s.privateBytes << " private bytes";
 }
 
-SoakCounter::SoakCounter(jnihost::JniHost& host) {
+SoakCounter::SoakCounter(jnihost::JniHost& host, int last, std::function<void()> atLast)
+    : last_(last), atLast_(std::move(atLast)) {
   host.keepCalls(false);
   host.setPutEventAnswer([this](const jnihost::PutEventCall& call) {
-    if (calls_++ == 0) first_ = call.liveLocalRefs;
-    last_ = call.liveLocalRefs;
+    ++calls_;
+    if (calls_ == 1) {
+      firstRefs_ = call.liveLocalRefs;
+      firstSnapshot_ = takeSnapshot();
+    }
+    if (calls_ == last_) {
+      lastRefs_ = call.liveLocalRefs;
+      lastSnapshot_ = takeSnapshot();
+      atLast_();
+    }
     return 0;
   });
+}
+
+void SoakCounter::expectNothingKept() const {
+  ASSERT_GE(calls_, last_) << "the soak ended early";
+  EXPECT_EQ(lastRefs_, firstRefs_) << "local references alive during putEvent";
+  expectGivenBack(firstSnapshot_, lastSnapshot_);
 }
 
 }  // namespace wine_tests

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <ostream>
 
 #include "jni_host.h"
@@ -24,20 +25,26 @@ void expectGivenBack(const ResourceSnapshot& before, const ResourceSnapshot& aft
 
 std::ostream& operator<<(std::ostream& out, const ResourceSnapshot& s);
 
-// Counts putEvent calls, without keeping them, and the local references alive at the first and
-// the last: a receiver that leaks one per event shows it here before the run ends.
+// Counts putEvent calls without keeping them, and takes a snapshot, with the local references
+// alive, at the first call and at the call numbered last: what the receive loop holds once it
+// runs, and what it holds after last - 1 more events.
 class SoakCounter {
  public:
-  explicit SoakCounter(jnihost::JniHost& host);
+  // atLast runs on the loop's thread right after the last snapshot, to end the run where
+  // nothing else does.
+  SoakCounter(jnihost::JniHost& host, int last, std::function<void()> atLast = [] {});
   int calls() const { return calls_; }
-  int firstLocalRefs() const { return first_; }
-  int lastLocalRefs() const { return last_; }
-  void reset() { calls_ = first_ = last_ = 0; }
+  // Expects the loop to hold at the last call what it held at the first.
+  void expectNothingKept() const;
 
  private:
+  int last_;
+  std::function<void()> atLast_;
   int calls_ = 0;
-  int first_ = 0;
-  int last_ = 0;
+  int firstRefs_ = 0;
+  int lastRefs_ = 0;
+  ResourceSnapshot firstSnapshot_{};
+  ResourceSnapshot lastSnapshot_{};
 };
 
 // Events in a soak run: enough that a leak of one handle, reference or small block per event shows.

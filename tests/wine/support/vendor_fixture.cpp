@@ -74,7 +74,7 @@ BOOL WINAPI VirtualClock::queryFrequency(LARGE_INTEGER* value) {
 }
 
 void WINAPI VirtualClock::sleep(DWORD milliseconds) {
-  activeClock->pauses_.push_back(milliseconds);
+  if (activeClock->keepPauses) activeClock->pauses_.push_back(milliseconds);
   clockNow += ms(milliseconds);
   if ((activeClock->endRunWhen && activeClock->endRunWhen()) || clockNow - kStart > activeClock->limit)
     ExitThread(kRunEndedByClock);

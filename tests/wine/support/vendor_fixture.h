@@ -72,8 +72,9 @@ class VirtualClock {
   static int64_t now();
   // For a stand-in library that waits on this clock.
   static void advance(int32_t milliseconds);
-  // Every pause the plug-in asked for, in ms.
+  // Every pause the plug-in asked for, in ms, while keepPauses holds (a soak run turns it off).
   std::vector<DWORD> pauses() const { return pauses_; }
+  bool keepPauses = true;
   // Checked at every pause: when true, the running thread ends there, as it would with the process.
   std::function<bool()> endRunWhen;
   // A run whose pauses pass this much virtual time is ended anyway.
