@@ -6,7 +6,8 @@
 #include "error_box.h"
 #include "jni_callback.h"
 #include "natives.h"
-#include "vistar_poll.h"
+#include "key_array_poll.h"
+#include "vistar_key.h"
 #include "vistar_search.h"
 
 namespace {
@@ -30,7 +31,7 @@ extern "C" jint JNICALL KAVREL_NATIVE(Vistar, nativeRun)(JNIEnv* env, jobject re
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   kavrel::JavaTrainSink sink(callback);
-  kavrel::VistarPoll poll(frequency.QuadPart, settings, sink);
+  kavrel::KeyArrayPoll poll(frequency.QuadPart, settings, sink);
   for (;;) {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
@@ -39,6 +40,6 @@ extern "C" jint JNICALL KAVREL_NATIVE(Vistar, nativeRun)(JNIEnv* env, jobject re
       kavrel::showErrorBox("remote->GetCode error", "Kavrel error");
       return 0;
     }
-    if (poll.poll(keyByte, now.QuadPart)) Sleep(kPollPauseMs);
+    if (poll.poll(kavrel::vistarKeyCode(keyByte), now.QuadPart)) Sleep(kPollPauseMs);
   }
 }
