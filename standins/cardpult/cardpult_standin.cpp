@@ -39,8 +39,9 @@ void readEnvironmentScript() {
     std::string entry = nextField(devices, ';');
     cardpultstandin::Device& d = control.devices[control.deviceCount++];
     std::strncpy(d.name, nextField(entry, '|').c_str(), sizeof d.name - 1);
-    d.selectResult = std::strtol(nextField(entry, '|').c_str(), nullptr, 0);
-    d.family = std::strtol(nextField(entry, '|').c_str(), nullptr, 0);
+    // HRESULTs are written as unsigned hexadecimal numbers.
+    d.selectResult = static_cast<int32_t>(std::strtoul(nextField(entry, '|').c_str(), nullptr, 0));
+    d.family = static_cast<int32_t>(std::strtoul(nextField(entry, '|').c_str(), nullptr, 0));
   }
   std::string keys = environment("KAVREL_CARDPULT_KEYS");
   while (!keys.empty() && control.codeCount < 512) {
