@@ -23,12 +23,10 @@ struct CodeRead {
 struct CardPultControl {
   Device devices[16] = {};
   int32_t deviceCount = 0;
-  CodeRead codes[512] = {};  // GetCode's answers in turn
+  CodeRead codes[512] = {};  // GetCode's answers in turn; then no key, with 0
   int32_t codeCount = 0;
   int32_t nextCode = 0;
   bool codesUsedUp = false;
-  // Once the codes are used up GetCode answers this, with no key.
-  int32_t resultAfterCodes = 0;
   // Like cardpult's, process-wide and never reset: a selection that recognises nothing leaves
   // the previous family's number.
   int32_t familyNumber = 0;

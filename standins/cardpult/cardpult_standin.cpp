@@ -3,7 +3,6 @@
 // every call is recorded. Programs that run it in processes of their own script it through
 //   KAVREL_CARDPULT_DEVICES  "name|selectResult|family;..."  (selectResult and family optional, 0)
 //   KAVREL_CARDPULT_KEYS     "key,key,...", a key written as "!result" being a failed GetCode
-//   KAVREL_CARDPULT_END      GetCode's answer once the keys are used up (default 0, no key)
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -52,7 +51,6 @@ void readEnvironmentScript() {
     else
       c = {0, static_cast<uint8_t>(std::atoi(key.c_str()))};
   }
-  control.resultAfterCodes = std::atoi(environment("KAVREL_CARDPULT_END").c_str());
 }
 
 }  // namespace
@@ -85,7 +83,7 @@ long CARDPULT_MEMBER cardpult_get_code(CardPultObject*, unsigned char* key) {
   if (control.nextCode >= control.codeCount) {
     control.codesUsedUp = true;
     *key = kNoKey;
-    return control.resultAfterCodes;
+    return 0;
   }
   const cardpultstandin::CodeRead& read = control.codes[control.nextCode++];
   *key = read.key;
