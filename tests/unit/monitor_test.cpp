@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "card_probe.h"
 #include "monitor_options.h"
 #include "receiver_classes.h"
 #include "signal_text.h"
@@ -76,6 +77,50 @@ TEST(Options, RefusesWhatMakesNoSense) {
     EXPECT_FALSE(parseMonitorOptions(args, error)) << testing::PrintToString(args);
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(Options, CardModesTakeNoPlugIn) {
+  std::string error;
+  const auto list = parseMonitorOptions({"--cards"}, error);
+  ASSERT_TRUE(list) << error;
+  EXPECT_TRUE(list->listCards);
+  const auto poll = parseMonitorOptions({"--frequency", "0", "--card", "2"}, error);
+  ASSERT_TRUE(poll) << error;
+  EXPECT_EQ(poll->card, 2);
+  EXPECT_EQ(poll->callbackFrequency, 0);
+  const auto probe = parseMonitorOptions({kProbeCardOption, "0"}, error);
+  ASSERT_TRUE(probe) << error;
+  EXPECT_EQ(probe->probeCard, 0);
+  const std::vector<std::vector<std::string>> wrong = {
+      {"--cards", "vistar.dll"}, {"--card", "1", "--cards"}, {"--card", "-1"}, {"--card", "first"}, {"--card"}};
+  for (const auto& args : wrong) EXPECT_FALSE(parseMonitorOptions(args, error)) << testing::PrintToString(args);
+}
+
+TEST(CardProbe, ReportReadBackFromAmongCardpultsOwnLines) {
+  const CardProbe probes[] = {{0, 3}, {259, 0}, {static_cast<int32_t>(0x80004005), 7}, {1, -1}};
+  for (const CardProbe& p : probes) {
+    const auto back = parseProbeReport("cardpult: enumerating\r\n" + probeReport(p) + "cardpult: bye\n");
+    ASSERT_TRUE(back) << probeReport(p);
+    EXPECT_EQ(back->selectResult, p.selectResult);
+    EXPECT_EQ(back->family, p.family);
+  }
+  for (const char* output : {"", "cardpult: crashed\n", "kavrel-monitor probe: select 0x0 fam"})
+    EXPECT_FALSE(parseProbeReport(output)) << output;
+}
+
+TEST(CardProbe, AFamilyCountsOnlyAfterASuccessfulSelection) {
+  const struct {
+    std::optional<CardProbe> probe;
+    const char* line;
+  } cases[] = {
+      {CardProbe{0, 5}, "   0  Vistar PCI: card family 5"},
+      {CardProbe{0, 0}, "   0  Vistar PCI: not recognised: no card family reads its remote"},
+      // A failed selection leaves whatever family number the process had.
+      {CardProbe{static_cast<int32_t>(0x80004002), 3},
+       "   0  Vistar PCI: cannot be opened (SelectDevice returned 0x80004002)"},
+      {std::nullopt, "   0  Vistar PCI: the probe gave no answer"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(describeCard(0, "Vistar PCI", c.probe), c.line);
 }
 
 TEST(ReceiverClasses, RecognisedByTheirNatives) {

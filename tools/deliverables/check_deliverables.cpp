@@ -59,6 +59,10 @@ const std::vector<Deliverable> kDeliverables = {
     // The library exports int __stdcall f(void) only under the names a C++ compiler gives them.
     {"norvik.dll", "IgorPlug", with({"nativeRun@8"}), 2, {}, "DWUSBAPI.dll",
      {"?DW_InitDevCtl@@YGHXZ", "?DW_InitRCCtl@@YGHXZ", "?DW_ReadRCKey@@YGHXZ"}},
+    // cardpult's class members, under the decorated names of the platform's own C++ compiler.
+    {"vistar.dll", "Vistar", with({"nativeRun@8", "nativeCloseDevice@8"}), 2, {}, "cardpult.dll",
+     {"??0CCardPult@@QAE@XZ", "?GetCode@CCardPult@@QAEJPAE@Z", "?GetDeviceName@CCardPult@@QAEPADK@Z",
+      "?SelectDevice@CCardPult@@QAEJK@Z"}},
     {"ziro.dll", "MSI", with({"nativeRun@8", "nativeClose@8"}), 2, kUtilityPlugin},
     {"skyvane.dll", "Skyvane", with({"nativeRun@8", "nativeCloseDevice@8"}), 2, {}, "btfunc.dll",
      {"BT_GetConnectInfo", "BT_InitializeLibrary", "BT_RegisterCallback", "BT_UninitializeLibrary"}},

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "card_mode.h"
 #include "jni_host.h"
 #include "monitor_options.h"
 #include "receiver_classes.h"
@@ -128,6 +129,9 @@ int main(int argc, char** argv) {
     std::fputs(monitor::monitorUsage().c_str(), stdout);
     return 0;
   }
+  if (options->listCards) return monitor::listCards();
+  if (options->probeCard) return monitor::probeCard(static_cast<uint32_t>(*options->probeCard));
+  if (options->card) return monitor::pollCard(static_cast<uint32_t>(*options->card), *options);
 
   Plugin plugin{LoadLibraryA(options->plugin.c_str()), {}};
   if (plugin.module == nullptr) return fail("cannot load " + options->plugin + " (error " + std::to_string(GetLastError()) + ")");
@@ -148,9 +152,12 @@ int main(int argc, char** argv) {
   closeNative = !closes
                     ? nullptr
                     : reinterpret_cast<Close>(plugin.native(plugin.receiverClass.closeNative, 8));
-  // beholder's close does nothing and vidchip's only frees the tuner's library: neither ends the
-  // loop, so Ctrl+C must end the process, as for a plug-in without a close.
-  if (plugin.receiverClass.name == "Beholder" || plugin.receiverClass.name == "Aver30x") closeNative = nullptr;
+  // beholder's and vistar's closes do nothing and vidchip's only frees the tuner's library: none
+  // ends the loop, so Ctrl+C must end the process, as for a plug-in without a close.
+  const std::string& className = plugin.receiverClass.name;
+  if (className == "Beholder" || className == "Vistar" || className == "Aver30x") closeNative = nullptr;
+  // Their one-element arrays are key codes, not pulse trains.
+  const bool codesInArrays = className == "Beholder" || className == "Vistar";
   // The application always sets both before it runs a receiver; the tuner-card plug-ins work with
   // other values until then, so the monitor sets them too, to the values they report.
   const bool setsAlways = plugin.receiverClass.name == "Genius";
@@ -205,9 +212,10 @@ int main(int argc, char** argv) {
     if (mode2)
       text = call.arrayForm ? monitor::spaceBeforeTrain(sincePrevious, call.train) + monitor::trainAsMode2(call.train)
                             : "# code " + std::to_string(call.code) + "\n";
+    else if (call.arrayForm && !(codesInArrays && call.train.size() == 1))
+      text = monitor::describeTrain(seconds, call.repeat, call.train) + "\n";
     else
-      text = (call.arrayForm ? monitor::describeTrain(seconds, call.repeat, call.train)
-                             : monitor::describeCode(seconds, call.repeat, call.code)) + "\n";
+      text = monitor::describeCode(seconds, call.repeat, call.arrayForm ? call.train[0] : call.code) + "\n";
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
     return 0;

@@ -1,6 +1,7 @@
 // The monitor's command line.
 #include "monitor_options.h"
 
+#include "card_probe.h"
 #include "contacts.h"
 
 #include <cerrno>
@@ -34,8 +35,12 @@ std::optional<MonitorOptions> parseMonitorOptions(const std::vector<std::string>
       options.mode2 = true;
       continue;
     }
+    if (arg == "--cards") {
+      options.listCards = true;
+      continue;
+    }
     const bool takesValue = arg == "--port" || arg == "--find" || arg == "--replay" || arg == "--frequency" ||
-                            arg == "--repeat-gap" || arg == "--seconds";
+                            arg == "--repeat-gap" || arg == "--seconds" || arg == "--card" || arg == kProbeCardOption;
     if (takesValue) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value";
@@ -60,6 +65,13 @@ std::optional<MonitorOptions> parseMonitorOptions(const std::vector<std::string>
         }
         options.seconds = ms;
       }
+      if (arg == "--card" || arg == kProbeCardOption) {
+        if (!parseWholeNumber(value, ms) || ms < 0) {
+          error = arg + " needs a device number from the list of --cards, not \"" + value + "\"";
+          return std::nullopt;
+        }
+        (arg == "--card" ? options.card : options.probeCard) = ms;
+      }
       continue;
     }
     if (arg.rfind("--", 0) == 0) {
@@ -72,8 +84,13 @@ std::optional<MonitorOptions> parseMonitorOptions(const std::vector<std::string>
     }
     options.plugin = arg;
   }
-  if (options.plugin.empty()) {
-    error = "name the plug-in DLL to monitor";
+  const int cardModes = options.listCards + options.card.has_value() + options.probeCard.has_value();
+  if (cardModes > 1 || (cardModes == 1 && !options.plugin.empty())) {
+    error = "--cards, --card and a plug-in are one at a time";
+    return std::nullopt;
+  }
+  if (options.plugin.empty() && cardModes == 0) {
+    error = "name the plug-in DLL to monitor, or --cards";
     return std::nullopt;
   }
   return options;
@@ -81,6 +98,8 @@ std::optional<MonitorOptions> parseMonitorOptions(const std::vector<std::string>
 
 std::string monitorUsage() {
   return "Usage: kavrel-monitor [options] PLUGIN.dll\n"
+         "       kavrel-monitor --cards\n"
+         "       kavrel-monitor [--frequency MS] [--repeat-gap MS] [--seconds N] --card N\n"
          "\n"
          "Loads a Kavrel receiver plug-in without the Java application, runs it and prints every\n"
          "key press it delivers: the time since the start, whether it counts as a repeat, and the\n"
@@ -97,6 +116,9 @@ std::string monitorUsage() {
          "                     microseconds) into an edgeline or vanta plug-in on a simulated port\n"
          "  --seconds N        stop the receiver after N seconds (as Ctrl+C does)\n"
          "  --mode2            print each pulse train as mode2 text, as LIRC's tools read it\n"
+         "  --cards            list the capture devices that cardpult.dll sees, with the card family\n"
+         "                     each is recognised as\n"
+         "  --card N           select device N of that list through cardpult.dll and print its keys\n"
          "  --help             this text\n"
          "\n"
          "Checking a receiver on Windows:\n"
@@ -135,6 +157,17 @@ std::string monitorUsage() {
          "  refuses to load the plug-in at all. A box saying the tuner was not found or cannot be\n"
          "  reached means the tuner or its driver is missing: install the tuner's own drivers.\n"
          "  Ctrl+C stops.\n"
+         "\n"
+         "Checking a capture card's remote (Vistar and the other cards cardpult.dll reads):\n"
+         "  1. Put kavrel-monitor beside cardpult.dll and run:   kavrel-monitor --cards\n"
+         "     It lists the capture devices with the family each is recognised as; \"not\n"
+         "     recognised\" means cardpult cannot read that card's remote. Each device is probed\n"
+         "     in a process of its own, and probing selects the card, as the application would:\n"
+         "     USB cards of family 5 take five seconds to wake.\n"
+         "  2. Run:   kavrel-monitor --card N   (N from the list) and press keys on the remote:\n"
+         "     each press prints its code, paced as vistar.dll would deliver it. Ctrl+C stops.\n"
+         "  kavrel-monitor vistar.dll runs the plug-in itself on the first device named Vistar or\n"
+         "  Falcon; it never stops on its own: Ctrl+C ends it.\n"
          "\n"
          "Checking a Bluetooth remote on the Skyvane stack:\n"
          "  Run:   kavrel-monitor skyvane.dll   (beside the stack's btfunc.dll), then connect the\n"

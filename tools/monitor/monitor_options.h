@@ -18,6 +18,11 @@ struct MonitorOptions {
   std::optional<int32_t> seconds;     // stop the receiver after this long
   bool mode2 = false;                 // print trains as mode2 text
   bool help = false;
+  // cardpult instead of a plug-in: list the capture devices, poll one, or (in the monitor's own
+  // child process) select one and report what that gave.
+  bool listCards = false;
+  std::optional<int32_t> card;
+  std::optional<int32_t> probeCard;
 };
 
 // nullopt, with a message in error, when the arguments make no sense.

@@ -18,10 +18,11 @@ std::string distPath(const std::string& fileName) {
   return path;
 }
 
-PluginLibrary::PluginLibrary(const std::string& fileName)
-    : module_(LoadLibraryA(distPath(fileName).c_str())), fileName_(fileName) {
+PluginLibrary::PluginLibrary(const std::string& fileName, const std::string& folder) : fileName_(fileName) {
+  const std::string path = folder.empty() ? distPath(fileName) : folder + "\\" + fileName;
+  module_ = LoadLibraryExA(path.c_str(), nullptr, folder.empty() ? 0 : LOAD_WITH_ALTERED_SEARCH_PATH);
   if (module_ == nullptr) {
-    std::fprintf(stderr, "cannot load %s (error %lu)\n", distPath(fileName).c_str(), GetLastError());
+    std::fprintf(stderr, "cannot load %s (error %lu)\n", path.c_str(), GetLastError());
     std::abort();
   }
 }

@@ -11,7 +11,8 @@ namespace wine_tests {
 class PluginLibrary {
  public:
   // fileName as in dist/, e.g. "edgeline.dll"; the test fails loudly when it cannot be loaded.
-  explicit PluginLibrary(const std::string& fileName);
+  // With a folder, the copy there, whose own folder is searched first for what it imports.
+  explicit PluginLibrary(const std::string& fileName, const std::string& folder = "");
   ~PluginLibrary();
   PluginLibrary(const PluginLibrary&) = delete;
   PluginLibrary& operator=(const PluginLibrary&) = delete;

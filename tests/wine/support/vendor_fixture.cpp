@@ -28,7 +28,9 @@ std::string environment(const char* name) {
 
 }  // namespace
 
-std::string standinFolder(const std::string& variant) { return programFolder() + "\\vendor\\" + variant; }
+std::string testFolder(const std::string& name) { return programFolder() + "\\" + name; }
+
+std::string standinFolder(const std::string& variant) { return testFolder("vendor\\" + variant); }
 
 SearchSetting::SearchSetting() : path_(environment("PATH")) {
   char directory[MAX_PATH];

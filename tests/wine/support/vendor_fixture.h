@@ -18,6 +18,8 @@ namespace wine_tests {
 
 // The folder of a stand-in library variant ("full", "incomplete") below this test program.
 std::string standinFolder(const std::string& variant);
+// A folder by name below this test program.
+std::string testFolder(const std::string& name);
 
 // PATH and the current directory as a test sets them, restored afterwards.
 class SearchSetting {
