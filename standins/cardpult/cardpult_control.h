@@ -26,6 +26,7 @@ struct CardPultControl {
   CodeRead codes[512] = {};  // GetCode's answers in turn; then no key, with 0
   int32_t codeCount = 0;
   int32_t nextCode = 0;
+  int32_t replays = 0;  // times the codes are played again once they are used up, for long runs
   bool codesUsedUp = false;
   // Like cardpult's, process-wide and never reset: a selection that recognises nothing leaves
   // the previous family's number.

@@ -80,6 +80,10 @@ CardPultObject* CARDPULT_MEMBER cardpult_assign(CardPultObject* self, const Card
 
 long CARDPULT_MEMBER cardpult_get_code(CardPultObject*, unsigned char* key) {
   control.record.add("GetCode");
+  if (control.nextCode >= control.codeCount && control.replays > 0) {
+    --control.replays;
+    control.nextCode = 0;
+  }
   if (control.nextCode >= control.codeCount) {
     control.codesUsedUp = true;
     *key = kNoKey;

@@ -12,6 +12,7 @@
 #include "cardpult_control.h"
 #include "plugin_expectations.h"
 #include "plugin_library.h"
+#include "resource_snapshot.h"
 #include "vendor_fixture.h"
 
 namespace wine_tests {
@@ -186,6 +187,19 @@ TEST_F(VistarTest, HeldKeyPassesTheGateOncePerCallbackFrequencyWhateverPutEventA
   // A gated poll costs 20 ms, a delivery none: ten polls per 200 ms, the first one delivered.
   EXPECT_EQ(at, (std::vector<int64_t>{0, 200, 400, 600}));
   EXPECT_EQ(repeats, (std::vector<bool>{false, true, true, true}));
+}
+
+TEST_F(VistarTest, SoakGivesBackEveryReferenceHandleAndByte) {
+  SoakCounter soak(host, kSoakEvents);
+  // A key, then 200 ms without one: each key past the gate.
+  std::vector<uint8_t> bytes{7};
+  bytes.insert(bytes.end(), 10, kNoKey);
+  script({"Vistar"}, keys(bytes));
+  control->replays = kSoakEvents - 1;
+  clock->keepPauses = false;
+  ASSERT_TRUE(run());
+  EXPECT_EQ(soak.calls(), kSoakEvents);
+  soak.expectNothingKept();
 }
 
 TEST_F(VistarTest, GetCodeFailureShowsTheErrorBoxAndEndsTheRun) {
