@@ -4,7 +4,8 @@
 #   real-signals.sh PLUGIN DIST WINEPREFIX [TANDEM2_FEEDER]
 # PLUGIN is edgeline, vanta (played as line edges on a simulated port) or tandem2 (played as
 # period bytes into a pseudo-terminal by TANDEM2_FEEDER). Signals come from irsimsend, keys back
-# from irsimreceive; the monitor turns each delivered train back into microseconds.
+# from irsimreceive; the monitor turns each delivered train back into microseconds. With
+# KAVREL_FIDELITY_REPORT naming a file, each remote's period errors are added to it as well.
 set -eu
 plugin=$1
 dist=$2
@@ -63,7 +64,10 @@ while IFS='|' read -r name conf keys why; do
   play "$work/$name.mode2" "$seconds" > "$work/$name.delivered" 2> "$work/$name.log" || true
   # First frames only: a key's repeat frames are not separate presses.
   decoded=$(irsimreceive "$conf" "$work/$name.delivered" 2>/dev/null | awk '$2 == "00" {print $3}' | xargs)
-  trains=$(grep -c '^space' "$work/$name.delivered" || true)
+  if [[ -n ${KAVREL_FIDELITY_REPORT:-} ]]; then
+    echo "$plugin $name $(awk -f "$here/period-errors.awk" "$work/$name.mode2" "$work/$name.delivered")" \
+      >> "$KAVREL_FIDELITY_REPORT"
+  fi
   if [[ $decoded == "$keys" ]]; then
     echo "ok    $plugin $name ($(echo $why)): $decoded"
   else
