@@ -1,4 +1,4 @@
-// cardpult's library state and logic (Parts 5.1 to 5.3).
+// cardpult's library state and logic.
 #include "card_library.h"
 
 #include <cstring>
@@ -23,7 +23,7 @@ void CardLibrary::Release(Handle* held) {
   *held = nullptr;
 }
 
-// ---- Part 5.1 -------------------------------------------------------------------------------
+// ---- The capture-device list and the selection ---------------------------------------------
 
 PultMembers* CardLibrary::Construct(PultMembers* self) {
   p_.ComInitialize();
@@ -130,7 +130,7 @@ void CardLibrary::ReleaseSelection() {
   state.flag12 = state.flag34 = state.flag5 = state.flag6 = state.flag7 = state.flag8 = false;
 }
 
-// ---- Part 5.2 -------------------------------------------------------------------------------
+// ---- Chip transports -----------------------------------------------------------------------
 
 HResult CardLibrary::GetKsProperty(PropSet set, uint32_t property, void* instance, uint32_t instanceSize,
                                    void* data, uint32_t dataSize) {
@@ -232,7 +232,7 @@ bool CardLibrary::OpenAccessServer(uint32_t* chipId) {
   return true;
 }
 
-// ---- Part 5.3: classification ---------------------------------------------------------------
+// ---- Card families: classification ---------------------------------------------------------
 
 bool CardLibrary::Classify() {
   state.flag12 = state.flag34 = state.flag5 = state.flag6 = false;
@@ -333,7 +333,7 @@ bool CardLibrary::ClassifyFamily78(PropSet set, uint32_t property, bool needSet)
   return !needSet || (flags & kSupportSet);
 }
 
-// ---- Part 5.3: reading ----------------------------------------------------------------------
+// ---- Card families: reading ----------------------------------------------------------------
 
 uint8_t CardLibrary::ReadKey() {
   uint8_t key = kNoKey;

@@ -1,4 +1,4 @@
-// cardpult's library state and everything it does with it (Parts 5.1 to 5.3): the capture-device
+// cardpult's library state and everything it does with it: the capture-device
 // list, selection and its release, the guarded property transports, the SAA713x device-access
 // server, classification into the eight card families and the reading of each. All of it runs
 // against the Platform interface; the Windows glue keeps one CardLibrary for the whole process.
@@ -69,11 +69,11 @@ class CardLibrary {
   char* GetDeviceName(PultMembers* self, unsigned long index);
   long SelectDevice(PultMembers* self, unsigned long index);
 
-  // Part 5.1.
+  // The capture-device list and the selection.
   void FillDeviceList();
   void ReleaseSelection();
 
-  // Part 5.2.
+  // The chip transports: guarded properties, registers, bit fields, bytes, the SAA713x server.
   HResult GetKsProperty(PropSet set, uint32_t property, void* instance, uint32_t instanceSize, void* data,
                         uint32_t dataSize);
   HResult SetKsProperty(PropSet set, uint32_t property, void* instance, uint32_t instanceSize, void* data,
@@ -87,7 +87,7 @@ class CardLibrary {
   bool ReadCardBytes(uint8_t address, uint8_t count, uint8_t* out);
   bool OpenAccessServer(uint32_t* chipId);
 
-  // Part 5.3.
+  // The card families: classification and reading.
   bool Classify();
   uint8_t ReadKey();
   HResult Family2ReadSequence(BitFieldRequest& request);

@@ -22,7 +22,7 @@ constexpr HResult kElementNotFound = int32_t(0x80070490);
 constexpr uint32_t kSupportGet = 1;  // KSPROPERTY_SUPPORT_GET
 constexpr uint32_t kSupportSet = 2;  // KSPROPERTY_SUPPORT_SET
 
-// The vendor property sets of Part 5.2 (their GUIDs are in cardpult_guids.h).
+// The capture drivers' vendor property sets (their GUIDs are in cardpult_guids.h).
 enum class PropSet { CardF1, CardF2, CardF5, CardF6, CardF7, CardF8 };
 
 // Interfaces the logic asks objects for.
@@ -57,7 +57,7 @@ class Platform {
   virtual HResult SetProperty(Handle propertySet, PropSet set, uint32_t property, void* instance,
                               uint32_t instanceSize, void* data, uint32_t dataSize) = 0;
 
-  // The SAA713x device-access server (Part 5.2).
+  // The SAA713x device-access server.
   virtual HResult CreateAccessServer(Handle* server) = 0;
   virtual HResult GetDeviceCount(Handle server, int32_t* count) = 0;
   virtual HResult GetDevice(Handle server, uint32_t index, Handle* device) = 0;
@@ -68,7 +68,7 @@ class Platform {
   virtual HResult WritePin(Handle gpio, uint32_t pin, uint32_t value) = 0;
   virtual HResult SyncPins(Handle gpio) = 0;
 
-  // The Conexant board's own filter graph (Part 5.4).
+  // The Conexant board's own filter graph.
   virtual HResult CreateFilterGraph(Handle* graph) = 0;  // CLSID_FilterGraph, IGraphBuilder
   virtual HResult GetEventHandle(Handle mediaEvent) = 0;
   virtual HResult AddFilter(Handle filterGraph, Handle filter) = 0;  // no filter name

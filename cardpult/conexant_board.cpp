@@ -1,4 +1,4 @@
-// CConexantBoard (Part 5.4).
+// CConexantBoard: the Conexant capture device in a graph of its own.
 #include "conexant_board.h"
 
 #include "request_buffers.h"

@@ -1,4 +1,4 @@
-// CConexantBoard of Part 5.4: finds the Conexant capture devices by their registry names, holds a
+// CConexantBoard: finds the Conexant capture devices by their registry names, holds a
 // filter graph of its own around the capture filter and reads chip registers through it.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The key tables of Part 5.3.
+// The key tables: raw codes of each family's remote receiver to the common key codes.
 #include "key_tables.h"
 
 namespace cardpult {

@@ -1,4 +1,4 @@
-// The key tables of the card families (Part 5.3) and the internal byte that every family reader
+// The key tables of the card families and the internal byte that every family reader
 // hands to GetCode: 0xFF for no key, otherwise 0x80 plus the key code (modulo 256).
 #pragma once
 
@@ -14,7 +14,7 @@ struct KeyRow {
   uint32_t raw;
 };
 
-// The three tables as the Part lists them, one row per (key, raw code); a key with two raw codes
+// The three tables, one row per (key, raw code); a key with two raw codes
 // has two rows. The common table's key 19 rows are those of families 5 and 6 (raw 0x6F).
 extern const KeyRow kSaa7133Table[];
 extern const int kSaa7133TableSize;

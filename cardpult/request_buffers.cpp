@@ -1,4 +1,4 @@
-// The request layouts of Part 5.2.
+// The capture drivers' request layouts.
 #include "request_buffers.h"
 
 namespace cardpult {

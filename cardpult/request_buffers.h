@@ -1,4 +1,4 @@
-// The fixed request layouts of Part 5.2, built and read by small functions. Multi-byte fields are
+// The fixed layouts of the capture drivers' requests, built and read by small functions. Multi-byte fields are
 // little-endian 32-bit unsigned integers.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Pure pieces of the LifeView driver check (Part 5.3): the version resource's sub-block name and
+// Pure pieces of the LifeView driver check: the version resource's sub-block name and
 // the product-name test.
 #pragma once
 

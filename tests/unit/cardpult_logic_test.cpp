@@ -57,7 +57,7 @@ class CardPult : public ::testing::Test {
   HResult bitsResult = kS_OK;
 };
 
-// ---- Part 5.1 ----
+// ---- The capture-device list and SelectDevice ----
 
 TEST_F(CardPult, NoCaptureDeviceLeavesTheListEmpty) {
   fake.categoryResult = kS_FALSE;
@@ -221,7 +221,7 @@ TEST_F(CardPult, ReleaseOrderOfASelection) {
   EXPECT_TRUE(fake.live.empty());
 }
 
-// ---- Part 5.2 ----
+// ---- Transports ----
 
 TEST_F(CardPult, GuardedAccessNeedsExactlySOkAndTheFlag) {
   Named(1);
@@ -351,7 +351,7 @@ TEST_F(CardPult, AccessServerSteps) {
   EXPECT_TRUE(fake.live.empty());
 }
 
-// ---- Part 5.3: families 1 and 2 ----
+// ---- Families 1 and 2 ----
 
 class Family12 : public CardPult {
  protected:
@@ -473,7 +473,7 @@ TEST_F(Family12, ThinningOffPassesEveryReading) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Code(), 24);
 }
 
-// ---- Part 5.3: families 3 and 4 ----
+// ---- Families 3 and 4 ----
 
 class Family34 : public CardPult {
  protected:
@@ -586,7 +586,7 @@ TEST_F(Family34, AFilterWithoutTheSaa713xInterfaceIsNotFamily3) {
   EXPECT_FALSE(fake.Logged("CreateServer"));
 }
 
-// ---- Part 5.3: families 5 to 8 and Part 5.4 ----
+// ---- Families 5 to 8 and the Conexant board ----
 
 class Family5 : public CardPult {
  protected:

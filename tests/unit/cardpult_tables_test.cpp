@@ -19,7 +19,7 @@ struct Row {
   int common;           // -1: none
 };
 
-// Part 5.3's key table, transcribed row by row.
+// The key table row by row: key code, SAA7133 code, Conexant USB code(s), common code.
 const Row kSpecTable[] = {
     {0, 0x36, 0x50, -1, 0x11},  {1, 0x15, 0x80, -1, 0x04},  {2, 0x16, 0x40, -1, 0x05},
     {3, 0x17, 0xC0, -1, 0x06},  {4, 0x3E, 0x20, -1, 0x08},  {5, 0x0D, 0xA0, -1, 0x09},
