@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cardpult_fixture.h"
+#include "stdout_capture.h"
 
 namespace wine_tests {
 namespace {
@@ -196,19 +197,32 @@ TEST_F(CardPultConexant, ANewFamily5SelectionGivesBackTheEarlierBoardsGraph) {
   EXPECT_EQ(held, heldBy(ObjectKind::Filter));
 }
 
-TEST_F(CardPultConexant, Property20WithoutGetSupportGivesNoKeyAndNoRead) {
+// Property 20 refused by QuerySupported is said on standard output at every poll; supported
+// without Get, it fails silently. Neither reads the register.
+TEST_F(CardPultConexant, UnreadableRegisterGivesNoKey) {
   ConexantNames names("Conexant PCI", nullptr);
   plugIn();
-  cards.cards[kPciCard].answer(kF5, 20, S_OK, 2);
   cards.cards[kPciCard].script({0x11});
   CardPult p;
   ASSERT_EQ(0, p.select(0));
   ASSERT_EQ(5, p.members.card_family);
-  clearRecord();
-  EXPECT_EQ(kNoKey, p.key());
-  EXPECT_EQ(kNoKey, p.key());
-  EXPECT_TRUE(registerReads(kPciCard).empty());
-  EXPECT_EQ(2u, calls("QuerySupported").size());
+  const struct {
+    HRESULT result;
+    DWORD flags;
+    const char* said;
+  } answers[] = {{S_OK, 2, ""}, {kElementNotFound, 0, "unsuppotred\nunsuppotred\n"}};
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.said);
+    cards.cards[kPciCard].supportCount = 0;
+    cards.cards[kPciCard].answer(kF5, 20, a.result, a.flags);
+    clearRecord();
+    StdoutCapture out;
+    EXPECT_EQ(kNoKey, p.key());
+    EXPECT_EQ(kNoKey, p.key());
+    EXPECT_EQ(a.said, out.text());
+    EXPECT_TRUE(registerReads(kPciCard).empty());
+    EXPECT_EQ(2u, calls("QuerySupported").size());
+  }
 }
 
 }  // namespace
