@@ -9,15 +9,17 @@ namespace {
 
 struct AccessObject {
   const void* const* vtable;  // first: what the caller sees
+  ObjectKind kind;
   Counted counted;
 };
 
-AccessObject* newObject(const void* const* vtable, ObjectKind kind) { return new AccessObject{vtable, Counted(kind)}; }
+AccessObject* newObject(const void* const* vtable, ObjectKind kind) {
+  return new AccessObject{vtable, kind, Counted(kind)};
+}
 
 HRESULT STDMETHODCALLTYPE queryInterface(AccessObject* self, REFIID iid, void** object) {
   if (!object) return E_POINTER;
-  const bool server = control().objects[self->counted.index()].kind == ObjectKind::Server;
-  if (IsEqualIID(iid, IID_IUnknown) || (server && IsEqualIID(iid, kAccessServerIid))) {
+  if (IsEqualIID(iid, IID_IUnknown) || (self->kind == ObjectKind::Server && IsEqualIID(iid, kAccessServerIid))) {
     *object = self;
     self->counted.addRef();
     return S_OK;

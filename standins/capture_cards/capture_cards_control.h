@@ -92,7 +92,7 @@ struct ObjectState {
 //   pins: [0] pin, [1] value
 struct Call {
   char what[16];
-  int32_t object;
+  int32_t object;  // index in Control::objects; -1 for an object of an earlier script
   int32_t set;
   uint32_t id;
   uint32_t field[4];

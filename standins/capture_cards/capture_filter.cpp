@@ -16,9 +16,6 @@ struct SaaFilterInterface : IUnknown {};
 
 class EmptyPins final : public IEnumPins, Counted {
  public:
-  virtual ~EmptyPins() = default;
-
- public:
   EmptyPins() : Counted(ObjectKind::Pins) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (!object) return E_POINTER;
@@ -52,10 +49,8 @@ class EmptyPins final : public IEnumPins, Counted {
 
 class CaptureFilter final : public IBaseFilter, public IKsPropertySet, public SaaFilterInterface, Counted {
  public:
-  virtual ~CaptureFilter() = default;
-
- public:
-  CaptureFilter(int card, int position) : Counted(ObjectKind::Filter, card, position), card_(card) {}
+  CaptureFilter(int card, int position)
+      : Counted(ObjectKind::Filter, card, position), card_(card), position_(position) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (!object) return E_POINTER;
@@ -82,7 +77,7 @@ class CaptureFilter final : public IBaseFilter, public IKsPropertySet, public Sa
   // IPersist, IMediaFilter
   HRESULT STDMETHODCALLTYPE GetClassID(CLSID* id) override {
     if (!id) return E_POINTER;
-    *id = filterClsid(control().objects[index()].position, card_);
+    *id = filterClsid(position_, card_);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Stop() override { return changeState("Stop", State_Stopped); }
@@ -148,6 +143,7 @@ class CaptureFilter final : public IBaseFilter, public IKsPropertySet, public Sa
   }
 
   int card_;
+  int position_;
   FILTER_STATE state_ = State_Stopped;
   IFilterGraph* graph_ = nullptr;
 };

@@ -179,8 +179,8 @@ HRESULT querySupported(int32_t card, int32_t object, REFGUID guid, DWORD id, DWO
   return kElementNotFound;
 }
 
-HRESULT getProperty(int32_t card, int32_t object, REFGUID guid, DWORD id, void* instance, DWORD instanceSize, void* data,
-                    DWORD dataSize, DWORD* returned) {
+HRESULT getProperty(int32_t card, int32_t object, REFGUID guid, DWORD id, void* instance, DWORD instanceSize,
+                    void* data, DWORD dataSize, DWORD* returned) {
   const PropertySet set = setOf(guid);
   const CardScript& script = control().cards[card];
   if (set == kUnknownSet || !(script.sets & bit(set))) {
@@ -236,8 +236,8 @@ HRESULT getProperty(int32_t card, int32_t object, REFGUID guid, DWORD id, void* 
   return kElementNotFound;
 }
 
-HRESULT setProperty(int32_t card, int32_t object, REFGUID guid, DWORD id, void* instance, DWORD instanceSize, void* data,
-                    DWORD dataSize) {
+HRESULT setProperty(int32_t card, int32_t object, REFGUID guid, DWORD id, void* instance, DWORD instanceSize,
+                    void* data, DWORD dataSize) {
   const PropertySet set = setOf(guid);
   const CardScript& script = control().cards[card];
   if (set == kUnknownSet || !(script.sets & bit(set))) {

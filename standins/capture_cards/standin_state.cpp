@@ -23,12 +23,12 @@ Counted::Counted(ObjectKind kind, int32_t card, int32_t position) : generation_(
 }
 
 ULONG Counted::addRef() {
-  if (index_ >= 0 && generation_ == control().generation) ++control().objects[index_].references;
+  if (index() >= 0) ++control().objects[index_].references;
   return static_cast<ULONG>(InterlockedIncrement(&references_));
 }
 
 ULONG Counted::release() {
-  if (index_ >= 0 && generation_ == control().generation) --control().objects[index_].references;
+  if (index() >= 0) --control().objects[index_].references;
   const LONG left = InterlockedDecrement(&references_);
   if (left < 0) fault("object %d released more often than referenced", index_);
   return static_cast<ULONG>(left < 0 ? 0 : left);

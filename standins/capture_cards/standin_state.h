@@ -14,7 +14,8 @@ class Counted {
   explicit Counted(ObjectKind kind, int32_t card = -1, int32_t position = -1);
   ULONG addRef();
   ULONG release();  // the references left: the owner deletes itself at zero
-  int32_t index() const { return index_; }
+  // The object's place in Control::objects; -1 once the script has been reset since its creation.
+  int32_t index() const { return generation_ == control().generation ? index_ : -1; }
 
  private:
   LONG references_ = 1;

@@ -3,6 +3,8 @@
 // assignment give `this` back in EAX.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "cardpult_fixture.h"
 #include "thiscall_probe.h"
 

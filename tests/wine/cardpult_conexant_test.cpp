@@ -32,7 +32,7 @@ class CardPultConexant : public CardPultTest {
   std::vector<std::vector<uint32_t>> registerReads(int card) const {
     std::vector<std::vector<uint32_t>> reads;
     for (const Call& c : requests(kF5))
-      if (c.id == 20 && cards.objects[c.object].card == card)
+      if (c.id == 20 && c.object >= 0 && cards.objects[c.object].card == card)
         reads.push_back({c.field[0], c.field[1], c.field[2], c.field[3]});
     return reads;
   }
@@ -42,9 +42,8 @@ class CardPultConexant : public CardPultTest {
     for (int32_t i = 0; i < cards.callCount; ++i) {
       const Call& c = cards.calls[i];
       const std::string what = c.what;
-      if (cards.objects[c.object].card == card && c.set == kUnknownSet && what != "Get" && what != "Set" &&
-          what != "QuerySupported")
-        found.push_back(what);
+      const bool graphs = what != "Get" && what != "Set" && what != "QuerySupported";
+      if (c.object >= 0 && cards.objects[c.object].card == card && graphs) found.push_back(what);
     }
     return found;
   }

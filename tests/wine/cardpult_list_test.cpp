@@ -88,8 +88,11 @@ TEST_F(CardPultList, TwoObjectsShareTheListAndTheSelection) {
   EXPECT_EQ(0, second.select(0));
   EXPECT_EQ(0, first.key());  // the first object reads the card the second selected
 
-  second.destroy();  // ends the selection for both
+  CardPult third;  // a construction keeps the selection
+  EXPECT_EQ(0, first.key());
+  third.destroy();  // a destruction ends it for every object
   EXPECT_EQ(kNoKey, first.key());
+  EXPECT_EQ(kNoKey, second.key());
   EXPECT_EQ(0, cards.liveReferences());
 }
 

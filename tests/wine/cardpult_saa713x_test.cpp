@@ -43,13 +43,13 @@ class CardPultSaa713x : public CardPultTest {
     return ops;
   }
   // An SAA713x card at position 0 (also answering family 6) and a family 8 card at position 1.
-  void plugIn() {
+  void plugIn(bool accessServer = true) {
     cards.cards[0] = saaCard();
     cards.cards[0].sets = bit(kF6);
     cards.cards[1] = driverCard(bit(kF8));
     devices.add(0, "SAA713x");
     devices.add(1, "Family eight");
-    devices.installAccessServer();
+    if (accessServer) devices.installAccessServer();
   }
 };
 
@@ -109,7 +109,8 @@ TEST_F(CardPultSaa713x, OpensTheFirstDeviceOfTheServerAndHoldsItsFourInterfacesU
     const std::string what = cards.calls[i].what;
     if (what.rfind("Get", 0) == 0 && what != "Get") steps.push_back(what);
   }
-  EXPECT_EQ((std::vector<std::string>{"GetDeviceCount", "GetDevice", "GetGpio", "GetAuxInterface", "GetChipId"}), steps);
+  EXPECT_EQ((std::vector<std::string>{"GetDeviceCount", "GetDevice", "GetGpio", "GetAuxInterface", "GetChipId"}),
+            steps);
   EXPECT_EQ(0u, calls("GetDevice").at(0).field[0]);
   for (ObjectKind kind : {ObjectKind::Server, ObjectKind::Device, ObjectKind::Gpio, ObjectKind::Aux})
     EXPECT_EQ(1, heldBy(kind)) << static_cast<char>(kind);
@@ -133,73 +134,34 @@ TEST_F(CardPultSaa713x, AnSaa7133CardDoesNotMakeTheNextSaa713xCardFamily4) {
 }
 
 // The server's set-up failing at each step: the card is still of family 3 or 4, but every poll
-// gives no key and the family number stays as the last recognised card left it.
+// gives no key and the family number stays as the card selected before (family 8) left it.
 struct ServerFailure {
   const char* name;
-  void (*fail)(AccessServerScript&, CaptureDevices&);
-  int family;  // 8: kept from the card selected before
+  bool installed;
+  void (*fail)(AccessServerScript&);
 };
 
 const ServerFailure kServerFailures[] = {
-    {"NotInstalled", [](AccessServerScript&, CaptureDevices&) {}, 8},
-    {"CreationFails",
-     [](AccessServerScript& s, CaptureDevices& d) {
-       d.installAccessServer();
-       s.createResult = E_OUTOFMEMORY;
-     },
-     8},
-    {"DeviceCountFails",
-     [](AccessServerScript& s, CaptureDevices& d) {
-       d.installAccessServer();
-       s.deviceCountResult = E_FAIL;
-     },
-     8},
-    {"DeviceCountMinusOne",
-     [](AccessServerScript& s, CaptureDevices& d) {
-       d.installAccessServer();
-       s.deviceCount = -1;
-     },
-     8},
-    {"NoDevice",
-     [](AccessServerScript& s, CaptureDevices& d) {
-       d.installAccessServer();
-       s.deviceCount = 0;
-     },
-     8},
-    {"DeviceFails",
-     [](AccessServerScript& s, CaptureDevices& d) {
-       d.installAccessServer();
-       s.deviceResult = E_FAIL;
-     },
-     8},
-    {"GpioFails",
-     [](AccessServerScript& s, CaptureDevices& d) {
-       d.installAccessServer();
-       s.gpioResult = E_FAIL;
-     },
-     8},
-    {"AuxiliaryInterfaceFails",
-     [](AccessServerScript& s, CaptureDevices& d) {
-       d.installAccessServer();
-       s.auxResult = E_FAIL;
-     },
-     8},
+    {"NotInstalled", false, [](AccessServerScript&) {}},
+    {"CreationFails", true, [](AccessServerScript& s) { s.createResult = E_OUTOFMEMORY; }},
+    {"DeviceCountFails", true, [](AccessServerScript& s) { s.deviceCountResult = E_FAIL; }},
+    {"DeviceCountMinusOne", true, [](AccessServerScript& s) { s.deviceCount = -1; }},
+    {"NoDevice", true, [](AccessServerScript& s) { s.deviceCount = 0; }},
+    {"DeviceFails", true, [](AccessServerScript& s) { s.deviceResult = E_FAIL; }},
+    {"GpioFails", true, [](AccessServerScript& s) { s.gpioResult = E_FAIL; }},
+    {"AuxiliaryInterfaceFails", true, [](AccessServerScript& s) { s.auxResult = E_FAIL; }},
 };
 
 class CardPultServerFailure : public CardPultSaa713x, public ::testing::WithParamInterface<ServerFailure> {};
 
 TEST_P(CardPultServerFailure, LeavesTheCardWithoutKeys) {
-  cards.cards[0] = saaCard();
-  cards.cards[0].sets = bit(kF6);
-  cards.cards[1] = driverCard(bit(kF8));
-  devices.add(0, "SAA713x");
-  devices.add(1, "Family eight");
-  GetParam().fail(cards.server, devices);
+  plugIn(GetParam().installed);
+  GetParam().fail(cards.server);
   remote({pin(8)}, kFamily3Idle);
   CardPult p;
   ASSERT_EQ(0, p.select(1));
   ASSERT_EQ(0, p.select(0));
-  EXPECT_EQ(GetParam().family, p.members.card_family);
+  EXPECT_EQ(8, p.members.card_family);
   clearRecord();
   EXPECT_EQ(kNoKey, p.key());
   EXPECT_EQ(0, cards.callCount) << "the card was read: " << cards.calls[0].what;
@@ -225,7 +187,7 @@ TEST_F(CardPultSaa713x, ChipIdentifierNotReadMeansFamily3) {
 // PhTvTune.sys that exists is looked at. The card also answers family 6, which it then becomes.
 struct DriverFiles {
   const char* name;
-  const char* lvtuner;   // stand-in driver file copied as lvtuner.sys, or null
+  const char* lvtuner;   // stand-in file copied as lvtuner.sys, or null
   const char* phTvTune;  // as PhTvTune.sys, or null
   int family;
 };
@@ -238,6 +200,7 @@ const DriverFiles kDriverFiles[] = {
     {"OtherPhTvTune", nullptr, "other_driver.sys", 3},
     {"OtherLvtunerHidesLifeViewPhTvTune", "other_driver.sys", "lifeview_driver.sys", 3},
     {"LifeViewLvtunerBesideOtherPhTvTune", "lifeview_driver.sys", "other_driver.sys", 6},
+    {"LvtunerWithoutVersionHidesLifeViewPhTvTune", "capture_cards.dll", "lifeview_driver.sys", 3},
 };
 
 class CardPultLifeView : public CardPultSaa713x, public ::testing::WithParamInterface<DriverFiles> {};

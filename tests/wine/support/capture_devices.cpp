@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 
 namespace wine_tests {
@@ -57,9 +58,10 @@ capturecards::Control& captureCards() {
     ADD_FAILURE() << "cannot load " << standinDll() << ": error " << GetLastError();
     std::abort();
   }
-  auto reset = reinterpret_cast<capturecards::ResetFunction>(reinterpret_cast<void*>(GetProcAddress(module, "CaptureCardsReset")));
-  auto control =
-      reinterpret_cast<capturecards::ControlFunction>(reinterpret_cast<void*>(GetProcAddress(module, "CaptureCardsControl")));
+  auto reset = reinterpret_cast<capturecards::ResetFunction>(
+      reinterpret_cast<void*>(GetProcAddress(module, "CaptureCardsReset")));
+  auto control = reinterpret_cast<capturecards::ControlFunction>(
+      reinterpret_cast<void*>(GetProcAddress(module, "CaptureCardsControl")));
   reset();
   return *control();
 }
@@ -69,7 +71,8 @@ CaptureDevices::~CaptureDevices() {
     RegDeleteTreeA(HKEY_CLASSES_ROOT, (kVideoInputInstances + clsid).c_str());
     RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + clsid).c_str());
   }
-  if (accessServer_) RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + guidText(capturecards::kAccessServerClsid)).c_str());
+  if (accessServer_)
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + guidText(capturecards::kAccessServerClsid)).c_str());
 }
 
 void CaptureDevices::add(int card, const char* friendlyName) {

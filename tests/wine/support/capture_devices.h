@@ -47,8 +47,8 @@ class ConexantNames {
   ConexantNames& operator=(const ConexantNames&) = delete;
 };
 
-// A stand-in driver file ("lifeview_driver.sys" or "other_driver.sys") copied into
-// C:\windows\system32\drivers under name.
+// A file of the stand-ins' folder ("lifeview_driver.sys", "other_driver.sys" or any other)
+// copied into C:\windows\system32\drivers under name.
 class DriverFile {
  public:
   DriverFile(const char* standin, const char* name);
