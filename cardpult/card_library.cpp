@@ -128,6 +128,9 @@ void CardLibrary::ReleaseSelection() {
   Release(&state.server);
   state.serverOpen = false;
   state.flag12 = state.flag34 = state.flag5 = state.flag6 = state.flag7 = state.flag8 = false;
+  // The board is read only under the family-5 flag, and a new family-5 selection makes a new board:
+  // its graph is of no further use, so it goes with the selection rather than outliving COM.
+  if (state.board) state.board->ReleaseGraph();
 }
 
 // ---- Chip transports -----------------------------------------------------------------------
