@@ -735,6 +735,39 @@ TEST_F(Family5, UnsupportedRegisterPropertyPrintsOnEveryPoll) {
   EXPECT_EQ(values.size(), 1u);
 }
 
+TEST_F(Family5, AFailedRegisterReadLeavesThePresetInTheValue) {
+  ConexantBoard board(fake);
+  board.pciName = "CX PCI";
+  registerSupport = kS_FALSE;
+  uint32_t value = 0xDEAD;
+  EXPECT_FALSE(board.ReadRegister(0x5446, &value, 1));
+  EXPECT_EQ(value, 1u);
+  EXPECT_FALSE(board.ReadRegister(0x5446, &value, 7));
+  EXPECT_EQ(value, 7u);
+  registerSupport = kS_OK;
+  EXPECT_FALSE(board.ReadRegister(0x5446, &value, 3));  // the driver answers nothing: the read fails
+  EXPECT_EQ(value, 3u);
+  board.ReleaseGraph();
+  board.pciName = "no such device";
+  fake.log.clear();
+  EXPECT_FALSE(board.ReadRegister(0x5446, &value, 1));  // no capture filter, no property set
+  EXPECT_EQ(value, 1u);
+  EXPECT_FALSE(fake.Logged("QS F5 20 on ks(filter1)"));
+}
+
+TEST_F(Family5, NamesAlreadyKnownAreNotReadAgain) {
+  ConexantBoard board(fake);
+  board.usbName = "CX USB";
+  fake.registryPci = "CX PCI";
+  board.LoadFriendlyNames();
+  EXPECT_FALSE(fake.Logged("Registry"));
+  EXPECT_TRUE(board.pciName.empty());
+  ConexantBoard fresh(fake);
+  fresh.LoadFriendlyNames();
+  EXPECT_EQ(fresh.pciName, "CX PCI");
+  EXPECT_TRUE(fresh.usbName.empty());
+}
+
 TEST_F(Family5, TwoDevicesOfOneNameUseTheFirst) {
   fake.devices = {FakeDevice{"Selected"}, FakeDevice{"CX"}, FakeDevice{"CX"}};
   fake.registryPci = "CX";
