@@ -128,21 +128,29 @@ void CardLibrary::ReleaseSelection() {
   Release(&state.server);
   state.serverOpen = false;
   state.flag12 = state.flag34 = state.flag5 = state.flag6 = state.flag7 = state.flag8 = false;
+  // The board is read only under the family-5 flag, and a new family-5 selection makes a new board:
+  // its graph is of no further use, so it goes with the selection rather than outliving COM.
+  if (state.board) state.board->ReleaseGraph();
 }
 
 // ---- Chip transports -----------------------------------------------------------------------
 
+HResult CardLibrary::HoldPropertySet() {
+  if (state.propertySet) return kS_OK;
+  if (!state.filter) return kE_FAIL;
+  Handle propertySet = nullptr;
+  const HResult query = p_.QueryInterface(state.filter, Iface::KsPropertySet, &propertySet);
+  if (Failed(query)) return query;
+  if (!propertySet) return kE_NOINTERFACE;
+  state.propertySet = propertySet;
+  return kS_OK;
+}
+
 HResult CardLibrary::GetKsProperty(PropSet set, uint32_t property, void* instance, uint32_t instanceSize,
                                    void* data, uint32_t dataSize) {
   HResult result = kE_FAIL;
-  if (!state.propertySet) {
-    if (!state.filter) return kE_FAIL;
-    Handle propertySet = nullptr;
-    const HResult query = p_.QueryInterface(state.filter, Iface::KsPropertySet, &propertySet);
-    if (Failed(query)) return query;
-    if (!propertySet) return kE_NOINTERFACE;
-    state.propertySet = propertySet;
-  }
+  const HResult held = HoldPropertySet();
+  if (Failed(held)) return held;
   uint32_t flags = 0;
   if (p_.QuerySupported(state.propertySet, set, property, &flags) == kS_OK && (flags & kSupportGet)) {
     uint32_t returned = 0;
@@ -154,14 +162,8 @@ HResult CardLibrary::GetKsProperty(PropSet set, uint32_t property, void* instanc
 HResult CardLibrary::SetKsProperty(PropSet set, uint32_t property, void* instance, uint32_t instanceSize,
                                    void* data, uint32_t dataSize) {
   HResult result = kE_FAIL;
-  if (!state.propertySet) {
-    if (!state.filter) return kE_FAIL;
-    Handle propertySet = nullptr;
-    const HResult query = p_.QueryInterface(state.filter, Iface::KsPropertySet, &propertySet);
-    if (Failed(query)) return query;
-    if (!propertySet) return kE_NOINTERFACE;
-    state.propertySet = propertySet;
-  }
+  const HResult held = HoldPropertySet();
+  if (Failed(held)) return held;
   uint32_t flags = 0;
   if (p_.QuerySupported(state.propertySet, set, property, &flags) == kS_OK && (flags & kSupportSet))
     result = p_.SetProperty(state.propertySet, set, property, instance, instanceSize, data, dataSize);

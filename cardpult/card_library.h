@@ -108,6 +108,7 @@ class CardLibrary {
   bool ClassifyFamily5();
   bool ClassifyFamily6();
   bool ClassifyFamily78(PropSet set, uint32_t property, bool needSet);
+  HResult HoldPropertySet();
   HResult SingleValue(bool set, PropSet propSet, uint32_t property, uint32_t* value);
   void Release(Handle* held);
 

@@ -735,6 +735,39 @@ TEST_F(Family5, UnsupportedRegisterPropertyPrintsOnEveryPoll) {
   EXPECT_EQ(values.size(), 1u);
 }
 
+TEST_F(Family5, AFailedRegisterReadLeavesThePresetInTheValue) {
+  ConexantBoard board(fake);
+  board.pciName = "CX PCI";
+  registerSupport = kS_FALSE;
+  uint32_t value = 0xDEAD;
+  EXPECT_FALSE(board.ReadRegister(0x5446, &value, 1));
+  EXPECT_EQ(value, 1u);
+  EXPECT_FALSE(board.ReadRegister(0x5446, &value, 7));
+  EXPECT_EQ(value, 7u);
+  registerSupport = kS_OK;
+  EXPECT_FALSE(board.ReadRegister(0x5446, &value, 3));  // the driver answers nothing: the read fails
+  EXPECT_EQ(value, 3u);
+  board.ReleaseGraph();
+  board.pciName = "no such device";
+  fake.log.clear();
+  EXPECT_FALSE(board.ReadRegister(0x5446, &value, 1));  // no capture filter, no property set
+  EXPECT_EQ(value, 1u);
+  EXPECT_FALSE(fake.Logged("QS F5 20 on ks(filter1)"));
+}
+
+TEST_F(Family5, NamesAlreadyKnownAreNotReadAgain) {
+  ConexantBoard board(fake);
+  board.usbName = "CX USB";
+  fake.registryPci = "CX PCI";
+  board.LoadFriendlyNames();
+  EXPECT_FALSE(fake.Logged("Registry"));
+  EXPECT_TRUE(board.pciName.empty());
+  ConexantBoard fresh(fake);
+  fresh.LoadFriendlyNames();
+  EXPECT_EQ(fresh.pciName, "CX PCI");
+  EXPECT_TRUE(fresh.usbName.empty());
+}
+
 TEST_F(Family5, TwoDevicesOfOneNameUseTheFirst) {
   fake.devices = {FakeDevice{"Selected"}, FakeDevice{"CX"}, FakeDevice{"CX"}};
   fake.registryPci = "CX";
@@ -763,9 +796,30 @@ TEST_F(Family5, AReplacedBoardGivesBackItsGraph) {
   values = {0x11};
   Code();  // the board now holds its graph
   ASSERT_EQ(lib->SelectDevice(&obj, 0), 0);
+  EXPECT_EQ(fake.live.size(), 2u);  // the selection's filter and property set; the new board holds nothing yet
+  values = {0x11};
+  EXPECT_EQ(Code(), 0);
   lib->Destruct(&obj);
   for (const auto& [h, name] : fake.live) ADD_FAILURE() << "still held: " << name;
-  // The adopted board holds nothing after Init, so only the selection was held.
+  EXPECT_EQ(fake.comUninits, 1 + 2);  // the destructor's, and each board's Init
+}
+
+TEST_F(Family5, ABoardKeepsItsNamesAndModeWhenTheSelectionEnds) {
+  fake.registryUsb = "CX USB";
+  ASSERT_EQ(lib->SelectDevice(&obj, 0), 0);
+  values = {0x18};
+  EXPECT_EQ(Code(), 19);
+  fake.registryOpens = false;
+  lib->state.cardFamily = 5;
+  fake.devices.resize(1);
+  fake.devices[0].name = "Other";
+  detection = kE_FAIL;
+  ASSERT_EQ(lib->SelectDevice(&obj, 0), 0);
+  EXPECT_EQ(fake.live.size(), 0u);  // the board's graph went with the selection
+  ASSERT_NE(lib->state.board, nullptr);
+  EXPECT_EQ(lib->state.board->usbName, "CX USB");
+  EXPECT_EQ(lib->state.board->usbMode, 1);
+  EXPECT_EQ(Code(), 255);
 }
 
 TEST_F(CardPult, Family6ReadsTheByteAndRereadsWithBitSeven) {

@@ -36,7 +36,7 @@ const Row kSpecTable[] = {
     {38, -1, -1, -1, 0x4B},
 };
 
-TEST(CardPultKeyTables, EveryRowOfThePartYieldsItsKey) {
+TEST(CardPultKeyTables, EveryRowOfTheTableYieldsItsKey) {
   for (const Row& r : kSpecTable) {
     SCOPED_TRACE(r.key);
     if (r.saa7133 >= 0) { EXPECT_EQ(LookUpSaa7133(r.saa7133), InternalByte(r.key)); }
