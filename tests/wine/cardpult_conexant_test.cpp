@@ -106,6 +106,8 @@ TEST_P(CardPultConexantSearch, ReadsTheDeviceTheNamesFind) {
   EXPECT_EQ(expected, registerReads(s.readCard));
   EXPECT_TRUE(registerReads(s.readCard == kPciCard ? kUsbCard : kPciCard).empty());
   EXPECT_EQ(std::vector<std::string>{"JoinFilterGraph"}, graphCalls(s.readCard));  // a graph that is not run
+  // The read goes to the filter in the board's own graph, not to the selected one.
+  EXPECT_EQ(calls("JoinFilterGraph").at(0).object, requests(kF5).at(0).object);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CardPultConexantSearch, ::testing::ValuesIn(kSearches),
@@ -181,6 +183,22 @@ TEST_F(CardPultConexant, FirstOfTwoDevicesWithTheRegisteredNameIsRead) {
   cards.cards[kUsbCard].script({0x04});
   CardPult p;
   ASSERT_EQ(0, p.select(1));
+  EXPECT_EQ(0, p.key());
+}
+
+TEST_F(CardPultConexant, BoardWhoseDeviceIsGoneTriesAgainAtEveryPoll) {
+  ConexantNames names("Conexant PCI", nullptr);
+  cards.cards[kPciCard] = driverCard(bit(kF5));
+  cards.cards[kPciCard].script({0x11});
+  devices.add(kPciCard, "Selected");
+  devices.add(kPciCard, "Conexant PCI");
+  CardPult p;
+  ASSERT_EQ(0, p.select(0));
+  ASSERT_EQ(5, p.members.card_family);
+  devices.remove(1);
+  EXPECT_EQ(kNoKey, p.key());
+  EXPECT_TRUE(registerReads(kPciCard).empty());
+  devices.add(kPciCard, "Conexant PCI");  // plugged in again, at a new position
   EXPECT_EQ(0, p.key());
 }
 
