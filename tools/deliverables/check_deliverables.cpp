@@ -25,6 +25,7 @@ struct Deliverable {
   // A maker's library the plug-in is linked against, and exactly the names it imports from it.
   std::string vendorDll = {};
   std::vector<std::string> vendorImports = {};
+  bool library = false;  // a plain DLL for other programs, no receiver class
 };
 
 const std::vector<std::string> kSettingsNatives = {"nativeGetCallbackFrequency@8", "nativeGetRepeatGap@8",
@@ -42,6 +43,11 @@ const std::vector<std::string> kDirectInterface = {"Start", "Stop", "GetLastCode
 // The remote utility's plug-in interface, cdecl without decoration.
 const std::vector<std::string> kUtilityPlugin = {"WhatKeysDoYouWant", "UseWhenNotInFocus", "AreYouInFocus",
                                                  "EnumerateProgrammableFunction", "Configure", "HandleKey"};
+
+// CCardPult's members under the names the platform's own C++ compiler gives them, nothing else.
+const std::vector<std::string> kCardPultMembers = {
+    "??0CCardPult@@QAE@XZ", "??1CCardPult@@QAE@XZ", "??4CCardPult@@QAEAAV0@ABV0@@Z",
+    "?GetCode@CCardPult@@QAEJPAE@Z", "?GetDeviceName@CCardPult@@QAEPADK@Z", "?SelectDevice@CCardPult@@QAEJK@Z"};
 
 const std::vector<Deliverable> kDeliverables = {
     {"edgeline.dll", "EdgeLine", with({"nativeRun@12", "nativeCloseDevice@8"})},
@@ -66,6 +72,7 @@ const std::vector<Deliverable> kDeliverables = {
     {"ziro.dll", "MSI", with({"nativeRun@8", "nativeClose@8"}), 2, kUtilityPlugin},
     {"skyvane.dll", "Skyvane", with({"nativeRun@8", "nativeCloseDevice@8"}), 2, {}, "btfunc.dll",
      {"BT_GetConnectInfo", "BT_InitializeLibrary", "BT_RegisterCallback", "BT_UninitializeLibrary"}},
+    {"cardpult.dll", "", {}, 2, kCardPultMembers, {}, {}, true},
     {"Kavrel.3.exe", "", {}, 2},
     {"kavrel-monitor.exe", "", {}, 3},
 };
@@ -107,7 +114,8 @@ bool check(const std::string& dist, const Deliverable& d, const deliverables::Po
       if (!std::binary_search(expected.begin(), expected.end(), e)) problems.push_back("unexpected export " + e);
   }
   if (image->isDll && image->exportName != d.file) problems.push_back("export directory names " + image->exportName);
-  if (d.receiverClass.empty() && (image->isDll || image->subsystem != d.subsystem))
+  if (d.library && !image->isDll) problems.push_back("not a DLL");
+  if (d.receiverClass.empty() && !d.library && (image->isDll || image->subsystem != d.subsystem))
     problems.push_back("not a program of subsystem " + std::to_string(d.subsystem));
   size_t functions = 0;
   for (const deliverables::Import& import : image->imports) {
@@ -127,7 +135,9 @@ bool check(const std::string& dist, const Deliverable& d, const deliverables::Po
   }
 
   std::printf("%-18s %-9s %2zu exports  %3zu imports from", d.file.c_str(),
-              d.receiverClass.empty() ? (d.subsystem == 3 ? "console" : "windows") : d.receiverClass.c_str(),
+              d.library ? "library"
+              : d.receiverClass.empty() ? (d.subsystem == 3 ? "console" : "windows")
+                                        : d.receiverClass.c_str(),
               image->exports.size(), functions);
   for (const deliverables::Import& import : image->imports) std::printf(" %s", import.dll.c_str());
   std::printf("  %s\n", problems.empty() ? "ok" : "FAILED");

@@ -12,6 +12,7 @@
 #include "box_watcher.h"
 #include "direct_caller.h"
 #include "plugin_library.h"
+#include "stdout_capture.h"
 #include "tuner_machine.h"
 
 namespace wine_tests {
@@ -25,20 +26,6 @@ struct CodeDelivery {
   bool operator==(const CodeDelivery& o) const { return code == o.code && repeat == o.repeat && systemTime == o.systemTime; }
 };
 std::ostream& operator<<(std::ostream& out, const CodeDelivery& d);
-
-// Standard output of this process, the DLL's included, into a file while it lives.
-class StdoutCapture {
- public:
-  StdoutCapture();
-  ~StdoutCapture();
-  StdoutCapture(const StdoutCapture&) = delete;
-  StdoutCapture& operator=(const StdoutCapture&) = delete;
-  std::string text() const;
-
- private:
-  std::string path_;
-  int saved_;
-};
 
 class TunerFixture {
  public:
