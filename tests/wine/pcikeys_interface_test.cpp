@@ -183,6 +183,16 @@ class GeniusTest : public testing::Test {
     return 0;
   }
 
+  // Key 0x2A pressed at 90 ms and released at 110 ms, key 0x33 likewise at 390 ms; then the
+  // machine holds the loop at 500 ms.
+  void scriptTwoPresses() {
+    f.machine.remoteAt(ms(90), 0x2A00);
+    f.machine.remoteAt(ms(110), 0);
+    f.machine.remoteAt(ms(390), 0x3300);
+    f.machine.remoteAt(ms(410), 0);
+    f.machine.holdFrom(ms(500));
+  }
+
   TunerFixture f;
   jnihost::JniHost host;
   jobject receiver = host.newReceiver(jnihost::PutEventForms::Code);
@@ -219,11 +229,7 @@ TEST_F(GeniusTest, WithoutPutEventInTheCodeFormNothingRuns) {
 }
 
 TEST_F(GeniusTest, CodesReachPutEventOnTheRunningThreadAndCloseWaitsForItsEnd) {
-  f.machine.remoteAt(ms(90), 0x2A00);
-  f.machine.remoteAt(ms(110), 0);
-  f.machine.remoteAt(ms(390), 0x3300);
-  f.machine.remoteAt(ms(410), 0);
-  f.machine.holdFrom(ms(500));
+  scriptTwoPresses();
   JavaThread java{this, receiver};
   HANDLE thread = CreateThread(nullptr, 0, &javaThread, &java, 0, nullptr);
   ASSERT_TRUE(f.machine.waitForHold());
@@ -254,11 +260,7 @@ TEST_F(GeniusTest, CodesReachPutEventOnTheRunningThreadAndCloseWaitsForItsEnd) {
 
 TEST_F(GeniusTest, AnExceptionFromPutEventIsPrintedAndClearedAndCodesGoOn) {
   host.setPutEventThrows([](const jnihost::PutEventCall&) { return std::string("java/lang/RuntimeException"); });
-  f.machine.remoteAt(ms(90), 0x2A00);
-  f.machine.remoteAt(ms(110), 0);
-  f.machine.remoteAt(ms(390), 0x3300);
-  f.machine.remoteAt(ms(410), 0);
-  f.machine.holdFrom(ms(500));
+  scriptTwoPresses();
   JavaThread java{this, receiver};
   HANDLE thread = CreateThread(nullptr, 0, &javaThread, &java, 0, nullptr);
   ASSERT_TRUE(f.machine.waitForHold());
