@@ -26,12 +26,12 @@ class LineCheck {
   }
 
   CheckResult run() {
+    say("Checking " + settings_.port + " for " + describeTarget(findings_.target) + ". Ctrl+C stops.");
     if (const uint32_t error = port_.open()) {
       say(describeOpenFailure(settings_.port, error));
       return {CheckOutcome::NotOpened, findings_};
     }
     start_ = port_.nowMs();
-    say("Checking " + settings_.port + " for " + describeTarget(findings_.target) + ". Ctrl+C stops.");
     uint32_t error = 0;
     if (!port_.readLines(lines_, error)) {
       say(settings_.port + " does not report the state of its modem lines (error " + std::to_string(error) +
@@ -128,9 +128,11 @@ class LineCheck {
         portLost_ = true;
         return false;
       }
-      if (wait.outcome == CheckPort::Wait::Changed)
-        reported(wait.changed ? wait.changed : static_cast<LineSet>(now ^ lines_), now, phase);
-      else
+      if (wait.outcome == CheckPort::Wait::Changed) {
+        // A driver that names no line leaves the difference to tell which changed, if any did.
+        const LineSet changed = wait.changed ? wait.changed : static_cast<LineSet>(now ^ lines_);
+        if (changed) reported(changed, now, phase);
+      } else
         unreported(now, phase);
       lines_ = now;
     }
