@@ -167,10 +167,11 @@ int main(int argc, char** argv) {
       return fail(options->plugin + " is a " + className +
                   " plug-in: --check is for the receivers on modem lines (edgeline.dll, edgeline2.dll, edgeline3.dll, "
                   "vanta.dll); run it without --check, or --check without a plug-in to watch all three lines");
-    const uint32_t mask = monitor::watchedEventMask(plugin.module, jni, receiver,
-                                                    reinterpret_cast<PortRun>(plugin.native("nativeRun", 12)), closeNative);
+    const auto run = reinterpret_cast<monitor::PortRunNative>(plugin.native("nativeRun", 12));
+    const uint32_t mask = monitor::watchedEventMask(plugin.module, jni, receiver, run, closeNative);
     return monitor::runCheckMode(*options, monitor::edgeLineTarget(options->plugin, mask));
   }
+
   // Their one-element arrays are key codes, not pulse trains.
   const bool codesInArrays = className == "Beholder" || className == "Vistar";
   // The application always sets both before it runs a receiver; the tuner-card plug-ins work with

@@ -82,7 +82,11 @@ CheckPort::Wait SerialCheckPort::waitForChange(uint32_t timeoutMs) {
   if (outcome == WAIT_OBJECT_0) {
     events_->pending = false;
     DWORD ignored = 0;
-    if (!GetOverlappedResult(port(), overlapped_, &ignored, FALSE)) return Wait{Wait::Failed, 0, GetLastError()};
+    if (!GetOverlappedResult(port(), overlapped_, &ignored, FALSE)) {
+      const DWORD error = GetLastError();
+      Sleep(timeoutMs);  // a driver that fails every wait at once must not make the check spin
+      return stop_ ? Wait{Wait::Stopped} : Wait{Wait::Failed, 0, error};
+    }
   }
   if (stop_) return Wait{Wait::Stopped};
   if (outcome == WAIT_OBJECT_0) return Wait{Wait::Changed, linesOfEventMask(eventMask_)};
