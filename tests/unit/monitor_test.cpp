@@ -68,6 +68,42 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_TRUE(parseMonitorOptions({"--help"}, error)->help);
 }
 
+TEST(Options, CheckTakesAPortAndOptionallyAPluginAndTheWatchTime) {
+  std::string error;
+  auto o = parseMonitorOptions({"--check", "--port", "COM3", "edgeline2.dll"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->check);
+  EXPECT_EQ(o->port, "COM3");
+  EXPECT_EQ(o->plugin, "edgeline2.dll");
+  EXPECT_FALSE(o->seconds);
+  o = parseMonitorOptions({"--port", "COM12", "--seconds", "20", "--check"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->plugin.empty());
+  EXPECT_EQ(o->seconds, 20);
+  EXPECT_FALSE(parseMonitorOptions({"edgeline.dll"}, error)->check);
+}
+
+TEST(Options, CheckRefusesWhatItCannotUse) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"--check", "vanta.dll"}, "--check needs the port to check: --port COM1, say"},
+      {{"--check"}, "--check needs the port to check: --port COM1, say"},
+      {{"--check", "--port", "COM1", "--replay", "a.mode2", "edgeline.dll"}, "it takes only --port, --seconds"},
+      {{"--check", "--port", "COM1", "--mode2"}, "it takes only --port, --seconds"},
+      {{"--check", "--port", "COM1", "--frequency", "0"}, "it takes only --port, --seconds"},
+      {{"--check", "--port", "COM1", "--find", "COM2"}, "it takes only --port, --seconds"},
+      {{"--check", "--port", "COM1", "--cards"}, "it takes only --port, --seconds"},
+      {{"--check", "--port", "COM1", "--seconds", "3601"}, "--check watches for at most 3600 seconds"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parseMonitorOptions(c.args, error)) << testing::PrintToString(c.args);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
 TEST(Options, RefusesWhatMakesNoSense) {
   const std::vector<std::vector<std::string>> wrong = {
       {}, {"--port"}, {"--frequency", "fast", "x.dll"}, {"--frequency", "99999999999", "x.dll"}, {"--colour", "x.dll"}, {"--seconds", "0", "x.dll"},

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "card_mode.h"
+#include "check_mode.h"
+#include "edgeline_line_probe.h"
 #include "jni_host.h"
 #include "monitor_options.h"
 #include "receiver_classes.h"
@@ -133,6 +135,8 @@ int main(int argc, char** argv) {
   if (options->probeCard) return monitor::probeCard(static_cast<uint32_t>(*options->probeCard));
   if (options->card) return monitor::pollCard(static_cast<uint32_t>(*options->card), *options);
 
+  if (options->check && options->plugin.empty()) return monitor::runCheckMode(*options, monitor::CheckTarget{});
+
   Plugin plugin{LoadLibraryA(options->plugin.c_str()), {}};
   if (plugin.module == nullptr) return fail("cannot load " + options->plugin + " (error " + std::to_string(GetLastError()) + ")");
   const auto recognised = monitor::recogniseReceiverClass(
@@ -156,6 +160,18 @@ int main(int argc, char** argv) {
   // ends the loop, so Ctrl+C must end the process, as for a plug-in without a close.
   const std::string& className = plugin.receiverClass.name;
   if (className == "Beholder" || className == "Vistar" || className == "Aver30x") closeNative = nullptr;
+
+  if (options->check) {
+    if (className == "Vanta") return monitor::runCheckMode(*options, monitor::vantaTarget(options->plugin));
+    if (className != "EdgeLine")
+      return fail(options->plugin + " is a " + className +
+                  " plug-in: --check is for the receivers on modem lines (edgeline.dll, edgeline2.dll, edgeline3.dll, "
+                  "vanta.dll); run it without --check, or --check without a plug-in to watch all three lines");
+    const auto run = reinterpret_cast<monitor::PortRunNative>(plugin.native("nativeRun", 12));
+    const uint32_t mask = monitor::watchedEventMask(plugin.module, jni, receiver, run, closeNative);
+    return monitor::runCheckMode(*options, monitor::edgeLineTarget(options->plugin, mask));
+  }
+
   // Their one-element arrays are key codes, not pulse trains.
   const bool codesInArrays = className == "Beholder" || className == "Vistar";
   // The application always sets both before it runs a receiver; the tuner-card plug-ins work with

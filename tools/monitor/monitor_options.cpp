@@ -39,6 +39,10 @@ std::optional<MonitorOptions> parseMonitorOptions(const std::vector<std::string>
       options.listCards = true;
       continue;
     }
+    if (arg == "--check") {
+      options.check = true;
+      continue;
+    }
     const bool takesValue = arg == "--port" || arg == "--find" || arg == "--replay" || arg == "--frequency" ||
                             arg == "--repeat-gap" || arg == "--seconds" || arg == "--card" || arg == kProbeCardOption;
     if (takesValue) {
@@ -89,8 +93,24 @@ std::optional<MonitorOptions> parseMonitorOptions(const std::vector<std::string>
     error = "--cards, --card and a plug-in are one at a time";
     return std::nullopt;
   }
+  if (options.check) {
+    if (cardModes > 0 || options.replay || options.mode2 || options.hint || options.callbackFrequency ||
+        options.repeatGap) {
+      error = "--check watches the port's lines itself: it takes only --port, --seconds and the plug-in";
+      return std::nullopt;
+    }
+    if (!options.port) {
+      error = "--check needs the port to check: --port COM1, say";
+      return std::nullopt;
+    }
+    if (options.seconds && *options.seconds > kLongestCheckSeconds) {
+      error = "--check watches for at most " + std::to_string(kLongestCheckSeconds) + " seconds";
+      return std::nullopt;
+    }
+    return options;
+  }
   if (options.plugin.empty() && cardModes == 0) {
-    error = "name the plug-in DLL to monitor, or --cards";
+    error = "name the plug-in DLL to monitor, or --cards, or --check";
     return std::nullopt;
   }
   return options;
@@ -99,6 +119,7 @@ std::optional<MonitorOptions> parseMonitorOptions(const std::vector<std::string>
 std::string monitorUsage() {
   return "Usage: kavrel-monitor [options] PLUGIN.dll\n"
          "       kavrel-monitor --cards\n"
+         "       kavrel-monitor --check --port NAME [--seconds N] [PLUGIN.dll]\n"
          "       kavrel-monitor [--frequency MS] [--repeat-gap MS] [--seconds N] --card N\n"
          "\n"
          "Loads a Kavrel receiver plug-in without the Java application, runs it and prints every\n"
@@ -119,6 +140,9 @@ std::string monitorUsage() {
          "  --cards            list the capture devices that cardpult.dll sees, with the card family\n"
          "                     each is recognised as\n"
          "  --card N           select device N of that list through cardpult.dll and print its keys\n"
+         "  --check            check the port's modem lines instead of running the plug-in:\n"
+         "                     for edgeline, edgeline2, edgeline3 and vanta, or no plug-in at all;\n"
+         "                     --seconds N watches for N seconds (5 unless given)\n"
          "  --help             this text\n"
          "\n"
          "Checking a receiver on Windows:\n"
@@ -130,6 +154,13 @@ std::string monitorUsage() {
          "     holding a key should print lines marked repeat. Nothing at all means the receiver is\n"
          "     on another port or line; many short, ragged trains mean interference (sunlight,\n"
          "     energy-saving lamps) or a poor power supply from the port.\n"
+         "  4. Nothing at all? Run:   kavrel-monitor --check --port COM1 edgeline3.dll\n"
+         "     It shows CTS, DSR and DCD as they change, switches DTR and RTS to see whether the\n"
+         "     receiver's supply and a Vanta receiver's loop-back answer, watches while you press\n"
+         "     keys, and says what the likely cause is: the wrong port or line, a USB serial\n"
+         "     adapter whose driver does not report modem-line changes, or no power from DTR/RTS.\n"
+         "     Without a plug-in it watches all three lines and names the plug-in for the one\n"
+         "     that changes.\n"
          "\n"
          "Checking the remote of a TV-tuner card (SAA7130/7133/7134) through the Kavrel driver:\n"
          "  1. Install the Kavrel driver (from " KAVREL_SITE ") and restart if Windows asks.\n"

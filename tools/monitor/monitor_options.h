@@ -8,6 +8,9 @@
 
 namespace monitor {
 
+inline constexpr int32_t kDefaultCheckSeconds = 5;
+inline constexpr int32_t kLongestCheckSeconds = 3600;
+
 struct MonitorOptions {
   std::string plugin;  // the plug-in DLL to load
   std::optional<int32_t> callbackFrequency;
@@ -17,6 +20,9 @@ struct MonitorOptions {
   std::optional<std::string> replay;  // mode2 file played into the receiver instead of hardware
   std::optional<int32_t> seconds;     // stop the receiver after this long
   bool mode2 = false;                 // print trains as mode2 text
+  // Check the port's modem lines instead of running the plug-in (optional with it); --seconds is
+  // then how long to watch them.
+  bool check = false;
   bool help = false;
   // cardpult instead of a plug-in: list the capture devices, poll one, or (in the monitor's own
   // child process) select one and report what that gave.

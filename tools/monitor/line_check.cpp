@@ -1,0 +1,239 @@
+// The line check: the sequence of switches and watches on a port, and what it prints.
+#include "line_check.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace monitor {
+namespace {
+
+// The system's error codes the messages tell apart.
+const uint32_t kFileNotFound = 2;
+const uint32_t kPathNotFound = 3;
+const uint32_t kAccessDenied = 5;
+const uint32_t kDeviceNotWorking = 31;
+const uint32_t kInvalidName = 123;
+
+const char kNoteIndent[] = "              ";  // as wide as a stamp
+
+class LineCheck {
+ public:
+  LineCheck(CheckPort& port, const CheckTarget& target, const CheckSettings& settings,
+            const std::function<void(const std::string&)>& print)
+      : port_(port), settings_(settings), print_(print) {
+    findings_.port = settings.port;
+    findings_.target = target;
+  }
+
+  CheckResult run() {
+    say("Checking " + settings_.port + " for " + describeTarget(findings_.target) + ". Ctrl+C stops.");
+    if (const uint32_t error = port_.open()) {
+      say(describeOpenFailure(settings_.port, error));
+      return {CheckOutcome::NotOpened, findings_};
+    }
+    start_ = port_.nowMs();
+    uint32_t error = 0;
+    if (!port_.readLines(lines_, error)) {
+      say(settings_.port + " does not report the state of its modem lines (error " + std::to_string(error) +
+          "), so no receiver on CTS, DSR or DCD can work on it. This is typical of USB serial adapters and virtual "
+          "ports whose drivers leave these lines out: use a built-in serial port, a serial card, or a USB adapter "
+          "whose driver reports modem-line changes.");
+      return {CheckOutcome::LinesUnreadable, findings_};
+    }
+    print_(stamp() + describeLineStates(lines_) + "   as found");
+    const bool switched = switchOutputs();
+    if (switched) watch();
+    if (portLost_) return {CheckOutcome::PortLost, findings_};
+    if (!switched) {
+      print_("The check was stopped before it could tell anything.");
+      return {CheckOutcome::Stopped, findings_};
+    }
+    say(summary());
+    if (linesWithUnreported()) say(unreportedSummary());
+    for (const std::string& line : checkVerdict(findings_)) print_(line);
+    return {CheckOutcome::Checked, findings_};
+  }
+
+ private:
+  enum class Phase { Switching, Watching };
+
+  std::string stamp() const {
+    char text[32];
+    std::snprintf(text, sizeof text, "%10.3f s  ", static_cast<double>(port_.nowMs() - start_) / 1000.0);
+    return text;
+  }
+
+  // DTR and RTS on, as the plug-ins drive them; then each off and on again, to see which inputs
+  // go with it. False when the check ends early.
+  bool switchOutputs() {
+    say("Switching DTR and RTS (the receiver's supply; a Vanta receiver's loop-back):");
+    print_(stamp() + "DTR and RTS on");
+    reportError("DTR", port_.setDtr(true));
+    reportError("RTS", port_.setRts(true));
+    if (!follow(settings_.settleMs, Phase::Switching)) return false;
+    return followers("DTR", &CheckPort::setDtr, findings_.followsDtr) &&
+           followers("RTS", &CheckPort::setRts, findings_.followsRts);
+  }
+
+  bool followers(const char* name, uint32_t (CheckPort::*set)(bool), LineSet& followed) {
+    const LineSet before = lines_;
+    print_(stamp() + name + " off");
+    reportError(name, (port_.*set)(false));
+    reportedInStep_ = 0;
+    if (!follow(settings_.settleMs, Phase::Switching)) return false;
+    const LineSet whileOff = lines_;
+    const LineSet reportedOff = reportedInStep_;
+    print_(stamp() + name + " on");
+    reportError(name, (port_.*set)(true));
+    reportedInStep_ = 0;
+    if (!follow(settings_.settleMs, Phase::Switching)) return false;
+    followed = static_cast<LineSet>((before ^ whileOff) & ~(before ^ lines_));
+    findings_.unreportedFollowers |= static_cast<LineSet>(followed & ~reportedOff & ~reportedInStep_);
+    note((followed ? lineList(followed) + " followed " + name : "No input followed " + std::string(name)) + ".");
+    return true;
+  }
+
+  void reportError(const char* output, uint32_t error) {
+    if (error) note(output + std::string(" could not be switched (error ") + std::to_string(error) + ").");
+  }
+
+  void watch() {
+    say("Now press keys on a remote pointed at the receiver (watching for " + std::to_string(settings_.watchSeconds) +
+        " s):");
+    const int64_t began = port_.nowMs();
+    suspects_ = 0;
+    follow(static_cast<int64_t>(settings_.watchSeconds) * 1000, Phase::Watching);
+    findings_.watchedMs = port_.nowMs() - began;
+  }
+
+  // Follows the lines for durationMs, printing each change. False when stopped or the port is lost.
+  bool follow(int64_t durationMs, Phase phase) {
+    const int64_t deadline = port_.nowMs() + durationMs;
+    for (int64_t left = durationMs; left > 0; left = deadline - port_.nowMs()) {
+      const CheckPort::Wait wait = port_.waitForChange(static_cast<uint32_t>(std::min<int64_t>(left, settings_.pollMs)));
+      if (wait.outcome == CheckPort::Wait::Stopped) {
+        findings_.stopped = true;
+        print_(stamp() + "Stopped.");
+        return false;
+      }
+      if (wait.outcome == CheckPort::Wait::Failed && findings_.waitError == 0) {
+        findings_.waitError = wait.error;
+        note("The driver would not wait for changes of the lines (error " + std::to_string(wait.error) +
+             "); reading them every " + std::to_string(settings_.pollMs) + " ms instead.");
+      }
+      LineSet now = 0;
+      uint32_t error = 0;
+      if (!port_.readLines(now, error)) {
+        note(settings_.port + " stopped answering (error " + std::to_string(error) + "): was the adapter unplugged?");
+        portLost_ = true;
+        return false;
+      }
+      if (wait.outcome == CheckPort::Wait::Changed) {
+        // A driver that names no line leaves the difference to tell which changed, if any did.
+        const LineSet changed = wait.changed ? wait.changed : static_cast<LineSet>(now ^ lines_);
+        if (changed) reported(changed, now, phase);
+      } else
+        unreported(now, phase);
+      lines_ = now;
+    }
+    return true;
+  }
+
+  void reported(LineSet changed, LineSet now, Phase phase) {
+    findings_.driverReported = true;
+    reportedInStep_ |= changed;
+    suspects_ &= static_cast<LineSet>(~changed);
+    if (phase == Phase::Watching)
+      for (LineSet line : kEachLine)
+        if (changed & line) ++findings_.changes[lineIndex(line)];
+    show(now, lineList(changed) + " changed", phase);
+  }
+
+  // A change that reading the lines shows may still be reported by the driver a moment later; one
+  // that stays unreported for a whole poll is the driver's silence.
+  void unreported(LineSet now, Phase phase) {
+    if (suspects_ && phase == Phase::Watching) {
+      for (LineSet line : kEachLine)
+        if (suspects_ & line) ++findings_.unreported[lineIndex(line)];
+      show(lines_, lineList(suspects_) + " changed (driver silent)", phase);
+    }
+    suspects_ = static_cast<LineSet>(now ^ lines_);
+    if (suspects_ && phase == Phase::Switching) show(now, lineList(suspects_) + " changed", phase);
+  }
+
+  void show(LineSet now, const std::string& what, Phase phase) {
+    if (phase == Phase::Watching && shown_++ >= settings_.shownChanges) {
+      if (shown_ == settings_.shownChanges + 1) note("(further changes are counted, not shown)");
+      return;
+    }
+    print_(stamp() + describeLineStates(now) + "   " + what);
+  }
+
+  void say(const std::string& text) const {
+    for (const std::string& line : wrapText(text, "", "")) print_(line);
+  }
+  // Beneath the stamped lines, at the column their text starts.
+  void note(const std::string& text) const {
+    for (const std::string& line : wrapText(text, kNoteIndent, kNoteIndent)) print_(line);
+  }
+
+  std::string summary() const {
+    std::string text = "Changes while watching (" + secondsText(findings_.watchedMs) + "):";
+    for (LineSet line : kEachLine)
+      text += std::string(line == kCts ? " " : ", ") + lineName(line) + " " +
+              std::to_string(findings_.changes[lineIndex(line)]);
+    return text + ".";
+  }
+
+  LineSet linesWithUnreported() const {
+    LineSet lines = 0;
+    for (LineSet line : kEachLine)
+      if (findings_.unreported[lineIndex(line)]) lines |= line;
+    return lines;
+  }
+
+  std::string unreportedSummary() const {
+    std::string text = "Changes seen only by reading the lines:";
+    for (LineSet line : kEachLine)
+      if (linesWithUnreported() & line)
+        text += std::string(" ") + lineName(line) + " " + std::to_string(findings_.unreported[lineIndex(line)]);
+    return text + ".";
+  }
+
+  CheckPort& port_;
+  const CheckSettings& settings_;
+  const std::function<void(const std::string&)>& print_;
+  CheckFindings findings_;
+  int64_t start_ = 0;
+  LineSet lines_ = 0;           // as last read
+  LineSet reportedInStep_ = 0;  // lines the driver reported since the last switch
+  LineSet suspects_ = 0;        // changed when read, not yet reported
+  int shown_ = 0;
+  bool portLost_ = false;
+};
+
+}  // namespace
+
+CheckResult runLineCheck(CheckPort& port, const CheckTarget& target, const CheckSettings& settings,
+                         const std::function<void(const std::string&)>& print) {
+  return LineCheck(port, target, settings, print).run();
+}
+
+std::string describeOpenFailure(const std::string& port, uint32_t error) {
+  switch (error) {
+    case kFileNotFound:
+    case kPathNotFound:
+    case kInvalidName:
+      return "There is no port " + port + " on this computer. The Device Manager lists the ports under Ports (COM & "
+             "LPT); a USB adapter's port appears there only while it is plugged in.";
+    case kAccessDenied:
+      return port + " is in use by another program, perhaps the Kavrel application itself: close it and run the "
+             "check again.";
+    case kDeviceNotWorking:
+      return port + " does not work (error 31): unplug the adapter, plug it in again and run the check again.";
+    default:
+      return "Cannot open " + port + " (error " + std::to_string(error) + ").";
+  }
+}
+
+}  // namespace monitor
