@@ -1,0 +1,71 @@
+// The table of receive loops and what starting one shares.
+#include "idle_loops.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+namespace benchidle {
+
+const std::vector<IdleLoop>& idleLoops() {
+  static const std::vector<IdleLoop> loops = {
+      {"edgeline", Waiting::Events, "waits for a line event, at most 15 ms", true, &startEdgeline, nullptr},
+      {"vanta", Waiting::Events, "waits for a line event, at most 30 ms", true, &startVanta, nullptr},
+      {"tandem2", Waiting::Polling, "reads with 1 ms time-outs", true, &startTandem2, nullptr},
+      {"skyvane", Waiting::Events, "blocking read on its connection's port", true, &startSkyvane, nullptr},
+      {"ziro", Waiting::Events, "blocks on its window's message queue", false, &startZiro, nullptr},
+      {"pcikeys", Waiting::Polling, "polls the card every 20 ms", false, &startPcikeys, nullptr},
+      {"beholder", Waiting::Polling, "polls the library every 30 ms", false, &startBeholder, nullptr},
+      {"usbkeys", Waiting::Polling, "polls the library every 20 ms", false, &startUsbkeys, nullptr},
+      {"vidchip", Waiting::Polling, "polls the library every 10 ms", false, &startVidchip, nullptr},
+      {"vistar", Waiting::Polling, "polls cardpult every 20 ms", false, &startVistar, nullptr},
+      {"norvik", Waiting::Polling, "reads again at once; DWUSBAPI.dll waits", false, nullptr,
+       "waits only inside DWUSBAPI.dll, which no stand-in can stand for"},
+  };
+  return loops;
+}
+
+const IdleLoop* findIdleLoop(const std::string& name) {
+  for (const IdleLoop& loop : idleLoops())
+    if (name == loop.name) return &loop;
+  return nullptr;
+}
+
+std::string standinsFolder() {
+  const char* folder = std::getenv("KAVREL_BENCH_STANDINS");
+  std::string path = std::string("Z:") + (folder ? folder : "");
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+namespace {
+
+struct Runner {
+  int (*run)(void*);
+  void* context;
+  volatile LONG returned = 0;
+  volatile LONG result = 0;
+};
+
+DWORD WINAPI runLoop(void* parameter) {
+  auto* runner = static_cast<Runner*>(parameter);
+  InterlockedExchange(&runner->result, runner->run(runner->context));
+  InterlockedExchange(&runner->returned, 1);
+  return 0;
+}
+
+}  // namespace
+
+LoopStart runOnOwnThread(int (*run)(void* context), void* context, unsigned settleMs) {
+  // Never freed: the loop runs until the process ends.
+  auto* runner = new Runner{run, context};
+  const HANDLE thread = CreateThread(nullptr, 0, &runLoop, runner, 0, nullptr);
+  if (thread == nullptr) return {false, "no thread for the loop"};
+  CloseHandle(thread);
+  Sleep(settleMs);
+  if (runner->returned) return {false, "nativeRun returned " + std::to_string(runner->result) + " before the measurement"};
+  return {true, ""};
+}
+
+}  // namespace benchidle
