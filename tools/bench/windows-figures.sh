@@ -14,6 +14,16 @@ tools=$build/windows/tests/tools/bench/windows
 ports=$build/tools/bench/ports/bench-ports
 run_wine="$root/tests/wine/run-wine.sh $prefix"
 
+# The wineserver of the prefix: the one working in the prefix's server folder.
+wineserver_of() {
+  folder="/tmp/.wine-$(id -u)/server-$(printf %x "$(stat -c %d "$1")")-$(printf %x "$(stat -c %i "$1")")"
+  for pid in $(pgrep wineserver); do
+    [ "$(readlink "/proc/$pid/cwd")" = "$folder" ] && echo "$pid" && return
+  done
+}
+# User and system time of a process so far, in clock ticks.
+cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+
 # The replays are the real-signal tests; CTest starts and stops the prefix around them.
 (cd "$build" && KAVREL_FIDELITY_REPORT="$out/fidelity.txt" ctest -R '^signals\.' >"$out/fidelity.log" 2>&1) ||
   echo "(some replays failed to decode; their figures are below all the same)"
@@ -24,7 +34,27 @@ export KAVREL_DIST="$root/dist" KAVREL_BENCH_STANDINS="$build/windows/tests/test
 # pseudo-terminals.
 "$ports" "$prefix/dosdevices" --quiet com61 --quiet com62 --quiet com63 --quiet com64 -- \
   $run_wine "$tools/loop-idle.exe" 10 edgeline=COM61 vanta=COM62 tandem2=COM63 skyvane=COM64 ziro pcikeys \
-  beholder usbkeys vidchip vistar norvik >"$out/idle.txt" 2>"$out/idle.log"
+  beholder usbkeys vidchip vistar norvik >"$out/idle.txt" 2>"$out/idle.log" &
+idle=$!
+# Wine's server does part of every loop's waiting (serial time-outs, waits on objects) in its own
+# process, outside the loops' counters: its share over the same 10 s, for all of them together.
+server=$(wineserver_of "$prefix")
+for _ in $(seq 1500); do
+  grep -q "measured from now" "$out/idle.log" 2>/dev/null && break
+  kill -0 $idle 2>/dev/null || break
+  sleep 0.2
+done
+if [ -n "$server" ] && grep -q "measured from now" "$out/idle.log" 2>/dev/null; then
+  before=$(cpu_ticks "$server")
+  sleep 10
+  after=$(cpu_ticks "$server")
+fi
+wait $idle
+if [ -n "${after:-}" ] && [ -n "${before:-}" ]; then
+  awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" 'BEGIN {
+    printf "idle|wineserver|-|server work of all loops|%.2f|its /proc counters, 10 s\n", 100 * t / hz / 10 }' \
+    >> "$out/idle.txt"
+fi
 # Alone on the machine, so no loop above competes with the timing.
 "$ports" "$prefix/dosdevices" --relay com72 com71 -- \
   $run_wine "$tools/tandem2-latency.exe" COM71 COM72 200 >"$out/latency.txt" 2>"$out/latency.log"

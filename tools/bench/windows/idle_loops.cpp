@@ -9,17 +9,17 @@ namespace benchidle {
 
 const std::vector<IdleLoop>& idleLoops() {
   static const std::vector<IdleLoop> loops = {
-      {"edgeline", Waiting::Events, "waits for a line event, at most 15 ms", true, &startEdgeline, nullptr},
-      {"vanta", Waiting::Events, "waits for a line event, at most 30 ms", true, &startVanta, nullptr},
-      {"tandem2", Waiting::Polling, "reads with 1 ms time-outs", true, &startTandem2, nullptr},
-      {"skyvane", Waiting::Events, "blocking read on its connection's port", true, &startSkyvane, nullptr},
-      {"ziro", Waiting::Events, "blocks on its window's message queue", false, &startZiro, nullptr},
-      {"pcikeys", Waiting::Polling, "polls the card every 20 ms", false, &startPcikeys, nullptr},
-      {"beholder", Waiting::Polling, "polls the library every 30 ms", false, &startBeholder, nullptr},
-      {"usbkeys", Waiting::Polling, "polls the library every 20 ms", false, &startUsbkeys, nullptr},
-      {"vidchip", Waiting::Polling, "polls the library every 10 ms", false, &startVidchip, nullptr},
-      {"vistar", Waiting::Polling, "polls cardpult every 20 ms", false, &startVistar, nullptr},
-      {"norvik", Waiting::Polling, "reads again at once; DWUSBAPI.dll waits", false, nullptr,
+      {"edgeline", Waiting::Events, "line events, 15 ms time-out", &startEdgeline, nullptr},
+      {"vanta", Waiting::Events, "line events, 30 ms time-out", &startVanta, nullptr},
+      {"tandem2", Waiting::Polling, "1 ms read time-outs", &startTandem2, nullptr},
+      {"skyvane", Waiting::Events, "blocking port read", &startSkyvane, nullptr},
+      {"ziro", Waiting::Events, "window messages", &startZiro, nullptr},
+      {"pcikeys", Waiting::Polling, "polls every 20 ms", &startPcikeys, nullptr},
+      {"beholder", Waiting::Polling, "polls every 30 ms", &startBeholder, nullptr},
+      {"usbkeys", Waiting::Polling, "polls every 20 ms", &startUsbkeys, nullptr},
+      {"vidchip", Waiting::Polling, "polls every 10 ms", &startVidchip, nullptr},
+      {"vistar", Waiting::Polling, "polls every 20 ms", &startVistar, nullptr},
+      {"norvik", Waiting::Polling, "DWUSBAPI.dll's own waits", nullptr,
        "waits only inside DWUSBAPI.dll, which no stand-in can stand for"},
   };
   return loops;

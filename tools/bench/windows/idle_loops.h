@@ -19,7 +19,6 @@ struct IdleLoop {
   const char* name;
   Waiting waiting;
   const char* how;  // how it waits, for the table
-  bool needsPort;   // runs on a COM port of the prefix
   // Starts the loop and returns once it is waiting. Null for a loop that cannot idle here;
   // cannotIdle says why.
   LoopStart (*start)(const std::string& port);

@@ -131,7 +131,7 @@ int measureAll(DWORD seconds, const std::vector<std::string>& requests) {
       DeleteFileA(child.resultFile.c_str());
     }
     const char* waiting = !child.loop ? "-" : child.loop->waiting == benchidle::Waiting::Events ? "events" : "polling";
-    const char* how = child.loop ? child.loop->how : "runs no loop at all";
+    const char* how = child.loop ? child.loop->how : "no loop";
     std::printf("idle|%s|%s|%s|%s\n", child.name.c_str(), waiting, how, result.c_str());
   }
   std::fflush(stdout);
