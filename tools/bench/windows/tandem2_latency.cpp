@@ -16,6 +16,7 @@
 
 #include "jni_host.h"
 #include "latency_summary.h"
+#include "line_settings.h"
 #include "plugin_library.h"
 
 namespace {
@@ -68,21 +69,6 @@ struct Bursts {
     return latencies;
   }
 };
-
-// The line as tandem2 sets it: 115200 baud, 8N1, 1 ms reads.
-void setTandem2Line(HANDLE port) {
-  DCB dcb{};
-  dcb.DCBlength = sizeof dcb;
-  GetCommState(port, &dcb);
-  dcb.BaudRate = CBR_115200;
-  dcb.ByteSize = 8;
-  dcb.StopBits = ONESTOPBIT;
-  dcb.fDtrControl = DTR_CONTROL_DISABLE;
-  dcb.fRtsControl = RTS_CONTROL_DISABLE;
-  SetCommState(port, &dcb);
-  COMMTIMEOUTS timeouts{1, 0, 1, 0, 10};
-  SetCommTimeouts(port, &timeouts);
-}
 
 struct FloorReader {
   HANDLE port;
@@ -144,8 +130,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tandem2-latency: cannot open %s (error %lu)\n", pluginPort.c_str(), GetLastError());
     return 1;
   }
-  setTandem2Line(reader.port);
-  setTandem2Line(bursts.send);
+  kavrel::applyTandem2Line(reader.port, kavrel::ParityCheck::AsPortHasIt);
+  kavrel::applyTandem2Line(bursts.send, kavrel::ParityCheck::AsPortHasIt);
   const HANDLE readerThread = CreateThread(nullptr, 0, &readAsTandem2Does, &reader, 0, nullptr);
   int lost = 0;
   const std::vector<int64_t> floor = bursts.play(count, &lost);
