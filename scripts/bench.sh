@@ -66,6 +66,7 @@ fi
 # idle|loop|events or polling|how it waits|percent or -|counter or why not
 if grep -q '^idle|' "$out/idle.txt" 2>/dev/null; then
   tr -d '\r' < "$out/idle.txt" | awk -F'|' '
+    $1 != "idle" { next }  # what the plug-ins print on their standard output
     $2 == "none" { alone = $5 }
     $2 != "none" { n++; loop[n] = $2; waiting[n] = $3; how[n] = $4; share[n] = $5; note[n] = $6 }
     END {

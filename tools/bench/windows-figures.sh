@@ -14,11 +14,10 @@ tools=$build/windows/tests/tools/bench/windows
 ports=$build/tools/bench/ports/bench-ports
 run_wine="$root/tests/wine/run-wine.sh $prefix"
 
-# The wineserver of the prefix: the one working in the prefix's server folder.
+# The wineserver of the prefix: the one started for it.
 wineserver_of() {
-  folder="/tmp/.wine-$(id -u)/server-$(printf %x "$(stat -c %d "$1")")-$(printf %x "$(stat -c %i "$1")")"
   for pid in $(pgrep wineserver); do
-    [ "$(readlink "/proc/$pid/cwd")" = "$folder" ] && echo "$pid" && return
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" && echo "$pid" && return
   done
 }
 # User and system time of a process so far, in clock ticks.

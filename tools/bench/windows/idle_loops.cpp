@@ -68,4 +68,13 @@ LoopStart runOnOwnThread(int (*run)(void* context), void* context, unsigned sett
   return {true, ""};
 }
 
+std::string boxShown() {
+  const HWND box = FindWindowA("#32770", nullptr);
+  if (box == nullptr) return "";
+  char caption[256] = {}, text[512] = {};
+  GetWindowTextA(box, caption, sizeof caption);
+  GetWindowTextA(GetDlgItem(box, 0xFFFF), text, sizeof text);
+  return std::string("box \"") + caption + "\": " + text;
+}
+
 }  // namespace benchidle

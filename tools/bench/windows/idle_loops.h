@@ -36,6 +36,10 @@ std::string standinsFolder();
 // as the process; after settleMs, whether it still runs and, if it returned, what it returned.
 LoopStart runOnOwnThread(int (*run)(void* context), void* context, unsigned settleMs);
 
+// The caption and text of a message box the process shows, or "" when it shows none: a loop
+// that waits for a user to close a box is not idling.
+std::string boxShown();
+
 // Each family of loops starts in a file of its own.
 LoopStart startEdgeline(const std::string& port);
 LoopStart startVanta(const std::string& port);

@@ -14,8 +14,10 @@ LoopStart startZiro(const std::string&) {
     return {false, "cannot make the utility's Plug-Ins key"};
   RegCloseKey(plugins);
   const LoopStart started = startNativeRun(new PluginRun("ziro.dll", "MSI", jnihost::PutEventForms::Code));
-  if (started.running && FindWindowA("KavrelZiroHookWindow", "KavrelZiroHookWindow") == nullptr)
-    return {false, "nativeRun runs but its window is missing"};
+  if (started.running && FindWindowA("KavrelZiroHookWindow", "KavrelZiroHookWindow") == nullptr) {
+    const std::string box = boxShown();
+    return {false, "nativeRun runs but its window is missing" + (box.empty() ? "" : "; it shows " + box)};
+  }
   return started;
 }
 
