@@ -6,6 +6,7 @@ function flush(f) {
   if (current[f] != "") { bursts[f, ++count[f]] = current[f]; current[f] = "" }
 }
 FNR == 1 { file++ }
+{ sub(/\r$/, "") }  # the monitor writes under Wine, with CR LF line ends
 $1 == "pulse" || $1 == "space" {
   if ($1 == "space" && $2 >= 15000) { flush(file); next }
   if (current[file] == "" && $1 == "space") next  # a train starts with a pulse

@@ -38,14 +38,22 @@ class DiscardingSink : public TrainSink {
   }
 };
 
+// Every benchmark reports the same counters: the CSV reporter stops the program otherwise.
+void countAllocations(benchmark::State& state, uint64_t before) {
+  state.counters["allocations_per_event"] =
+      benchmark::Counter(static_cast<double>(allocationsSoFar() - before) / state.iterations());
+}
+
 void PlainCopy(benchmark::State& state) {
   const std::vector<int32_t> source = burst();
   std::vector<int32_t> destination(kTrain);
+  const uint64_t allocationsBefore = allocationsSoFar();
   for (auto _ : state) {
     std::memcpy(destination.data(), source.data(), kTrain * sizeof(int32_t));
     benchmark::DoNotOptimize(destination.data());
     benchmark::ClobberMemory();
   }
+  countAllocations(state, allocationsBefore);
   state.SetBytesProcessed(state.iterations() * kTrain * sizeof(int32_t));
 }
 BENCHMARK(PlainCopy);
@@ -64,8 +72,7 @@ void FrameEvent(benchmark::State& state) {
     deliverCleanedBurst(to, source.data(), kTrain, cleaned.data(), now);
     benchmark::ClobberMemory();
   }
-  state.counters["allocations_per_event"] =
-      benchmark::Counter(static_cast<double>(allocationsSoFar() - allocationsBefore) / state.iterations());
+  countAllocations(state, allocationsBefore);
   state.SetBytesProcessed(state.iterations() * kTrain * sizeof(int32_t));
 }
 BENCHMARK(FrameEvent);
