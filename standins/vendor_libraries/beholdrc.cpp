@@ -24,6 +24,10 @@ int32_t __cdecl OpenCard(int32_t card) {
 
 int32_t __cdecl GetRemoteCode() {
   control.record.add("GetRemoteCode");
+  if (control.nextCode == control.codeCount && control.replays > 0) {
+    --control.replays;
+    control.nextCode = 0;
+  }
   if (control.nextCode < control.codeCount) return control.codes[control.nextCode++];
   control.codesUsedUp = true;
   return -1;

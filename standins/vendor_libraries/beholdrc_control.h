@@ -11,6 +11,7 @@ struct BeholdRcControl {
   int32_t codes[256] = {};      // GetRemoteCode's answers in turn; -1 once they are used up
   int32_t codeCount = 0;
   int32_t nextCode = 0;
+  int32_t replays = 0;  // times the codes are played again once they are used up, for long runs
   bool codesUsedUp = false;
   CallRecord<1024> record;
 };

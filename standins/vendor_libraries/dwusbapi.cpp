@@ -25,6 +25,10 @@ int32_t __stdcall standinInitRcCtl() {
 
 int32_t __stdcall standinReadRcKey() {
   control.record.add("DW_ReadRCKey");
+  if (control.nextKey == control.keyCount && control.replays > 0) {
+    --control.replays;
+    control.nextKey = 0;
+  }
   if (control.nextKey >= control.keyCount) return -1;
   const vendorlib::DwKey& key = control.keys[control.nextKey++];
   if (control.wait && key.waitMs) control.wait(key.waitMs);

@@ -15,6 +15,7 @@ struct DwUsbApiControl {
   DwKey keys[512] = {};  // DW_ReadRCKey's answers in turn; -1 once they are used up
   int32_t keyCount = 0;
   int32_t nextKey = 0;
+  int32_t replays = 0;  // times the keys are played again once they are used up, for long runs
   void (*wait)(int32_t ms) = nullptr;  // advances the test's clock
   CallRecord<1024> record;
 };

@@ -12,6 +12,7 @@
 #include "box_watcher.h"
 #include "plugin_expectations.h"
 #include "plugin_library.h"
+#include "resource_snapshot.h"
 #include "vendor_fixture.h"
 
 namespace wine_tests {
@@ -59,6 +60,7 @@ class BeholderTest : public testing::Test {
     for (size_t i = 0; i < codes.size(); ++i) control->codes[i] = codes[i];
     control->codeCount = static_cast<int32_t>(codes.size());
     control->nextCode = 0;
+    control->replays = 0;
     control->codesUsedUp = false;
   }
   bool run(PutEventForms forms = PutEventForms::Array) {
@@ -187,6 +189,19 @@ TEST_F(BeholderTest, HeldKeyPassesTheGateEvery200msWhateverPutEventAnswers) {
   // Dropped codes cost 30 ms each: deliveries at 0, then 7 polls later each time.
   EXPECT_EQ(at, (std::vector<int64_t>{0, 210, 420, 630, 840}));
   EXPECT_EQ(repeats, (std::vector<bool>{false, true, true, true, true}));
+}
+
+TEST_F(BeholderTest, SoakGivesBackEveryReferenceHandleAndByte) {
+  load(Library::OnPath);
+  SoakCounter soak(host, kSoakEvents);
+  std::vector<int32_t> codes{9};
+  codes.insert(codes.end(), 7, 255);  // 210 ms without a key: each key past the gate
+  script(1, {1}, codes);
+  control->replays = kSoakEvents - 1;
+  clock->keepPauses = false;
+  ASSERT_TRUE(run());
+  EXPECT_EQ(soak.calls(), kSoakEvents);
+  soak.expectNothingKept();
 }
 
 TEST_F(BeholderTest, CloseChangesNothingAndUnloadCallsUnInitOnce) {

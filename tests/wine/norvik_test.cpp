@@ -12,6 +12,7 @@
 #include "dwusbapi_control.h"
 #include "plugin_expectations.h"
 #include "plugin_library.h"
+#include "resource_snapshot.h"
 #include "vendor_fixture.h"
 
 namespace wine_tests {
@@ -51,6 +52,7 @@ class NorvikTest : public testing::Test {
     for (size_t i = 0; i < keys.size(); ++i) control->keys[i] = keys[i];
     control->keyCount = static_cast<int32_t>(keys.size());
     control->nextKey = 0;
+    control->replays = 0;
   }
   bool run(PutEventForms forms = PutEventForms::Code) {
     return runOnThread(host, dll->native<RunNative>("IgorPlug", "nativeRun", 8), host.newReceiver(forms), &runThread);
@@ -133,6 +135,16 @@ TEST_F(NorvikTest, GateRepeatFlagAndForcedDelivery) {
   EXPECT_EQ(at, (std::vector<int64_t>{0, 150, 450, 751}));
   EXPECT_EQ(repeats, (std::vector<bool>{false, true, true, false}));
   EXPECT_EQ(clock->pauses(), std::vector<DWORD>{20});
+}
+
+TEST_F(NorvikTest, SoakGivesBackEveryReferenceHandleAndByte) {
+  SoakCounter soak(host, kSoakEvents);
+  script({{7, 0}, {kNoKey, 250}});  // a key, then the library waits 250 ms: each key past the gate
+  control->replays = kSoakEvents - 1;
+  clock->keepPauses = false;
+  ASSERT_TRUE(run());
+  EXPECT_EQ(soak.calls(), kSoakEvents);
+  soak.expectNothingKept();
 }
 
 }  // namespace
