@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "btfunc_standin.h"
+#include "child_output.h"
 #include "import_patch.h"
 #include "jni_host.h"
 #include "play_script.h"
@@ -408,35 +409,14 @@ TEST(SkyvaneMonitor, RunsUntilStoppedAndThenClosesTheDevice) {
   GetEnvironmentVariableA("PATH", path, sizeof path);
   SetEnvironmentVariableA("PATH", (testDir + ";" + path).c_str());
 
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
-  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  PROCESS_INFORMATION process{};
-  std::string commandLine = "\"" + wine_tests::distPath("kavrel-monitor.exe") + "\" --seconds 1 \"" +
-                            wine_tests::distPath("skyvane.dll") + "\"";
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-      << GetLastError();
-  CloseHandle(writeEnd);
-  std::string out;
-  char buffer[512];
-  DWORD n = 0;
-  while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) out.append(buffer, n);
-  CloseHandle(readEnd);
-  EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
-  DWORD status = 99;
-  GetExitCodeProcess(process.hProcess, &status);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
+  const wine_tests::ChildOutput monitor = wine_tests::runForOutput(
+      "\"" + wine_tests::distPath("kavrel-monitor.exe") + "\" --seconds 1 \"" + wine_tests::distPath("skyvane.dll") + "\"");
+  ASSERT_TRUE(monitor.started) << monitor.error;
+  const std::string& out = monitor.output;
+  EXPECT_NE(monitor.status, static_cast<DWORD>(STILL_ACTIVE)) << "still running after 10 s";
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
-  EXPECT_EQ(status, 0u) << out;
+  EXPECT_EQ(monitor.status, 0u) << out;
   EXPECT_NE(out.find("Register callback succeeds."), std::string::npos) << out;
   EXPECT_NE(out.find("The receiver stopped (nativeRun returned 1)."), std::string::npos) << out;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "box_watcher.h"
+#include "child_output.h"
 #include "import_patch.h"
 #include "jni_host.h"
 #include "plugin_expectations.h"
@@ -104,30 +105,9 @@ std::string utilityPath() {
 
 // Runs the stand-in utility with arguments and returns what it printed.
 std::string utility(const std::string& arguments) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
-  CreatePipe(&readEnd, &writeEnd, &inherit, 0);
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  PROCESS_INFORMATION process{};
-  std::string commandLine = "\"" + utilityPath() + "\" " + arguments;
-  EXPECT_TRUE(CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-      << GetLastError();
-  CloseHandle(writeEnd);
-  std::string out;
-  char buffer[512];
-  DWORD n = 0;
-  while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) out.append(buffer, n);
-  CloseHandle(readEnd);
-  WaitForSingleObject(process.hProcess, 10000);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  return out;
+  const wine_tests::ChildOutput run = wine_tests::runForOutput("\"" + utilityPath() + "\" " + arguments);
+  EXPECT_TRUE(run.started) << run.error;
+  return run.output;
 }
 
 // Stand-ins for registry and window calls in ziro's import table: each fails only for the name a
