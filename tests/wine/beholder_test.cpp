@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,30 +27,15 @@ const wchar_t kTunerMessage[] =
     L"Тюнер Beholder не найден!\nЭто может быть потому, что у вас установлена старая программа или драйвера "
     L"Beholder.\nПожалуйста, обновите их с сайта http://www.beholder.ru.";
 
-using RunNative = jint(JNICALL*)(JNIEnv*, jobject);
-
-class BeholderTest : public testing::Test {
- public:
-  // The stand-in of the given variant is loaded by the test; where it lies decides what the
-  // plug-in finds.
-  enum class Library { OnPath, Missing, IncompleteOnPath, InCurrentDirectory };
-
+class BeholderTest : public PluginOnStandinTest<BeholdRcControl> {
  protected:
+  BeholderTest() : PluginOnStandinTest("Beholder", PutEventForms::Array) {}
 
   void load(Library library) {
-    const std::string variant = library == Library::IncompleteOnPath ? "incomplete" : "full";
-    if (library != Library::Missing) control = loadStandin<BeholdRcControl>(variant, "BeholdRC.dll", &standin);
-    if (library == Library::OnPath || library == Library::IncompleteOnPath) search.putOnPath(standinFolder(variant));
-    if (library == Library::InCurrentDirectory) search.enterFolder(standinFolder(variant));
+    placeStandin(library, "BeholdRC.dll");
     if (control) control->record.clock = &VirtualClock::now;
-    dll = std::make_unique<PluginLibrary>("beholder.dll");
-    clock = std::make_unique<VirtualClock>(dll->module());
+    loadPlugin("beholder.dll");
     clock->endRunWhen = [this] { return control && control->codesUsedUp; };
-  }
-  ~BeholderTest() override {
-    clock.reset();
-    dll.reset();
-    if (standin) FreeLibrary(standin);
   }
 
   void script(int32_t cards, std::vector<int32_t> opens, std::vector<int32_t> codes) {
@@ -63,24 +47,6 @@ class BeholderTest : public testing::Test {
     control->replays = 0;
     control->codesUsedUp = false;
   }
-  bool run(PutEventForms forms = PutEventForms::Array) {
-    return runOnThread(host, dll->native<RunNative>("Beholder", "nativeRun", 8), host.newReceiver(forms), &runThread);
-  }
-  std::vector<std::string> functionsCalled() const { return wine_tests::functionsCalled(control->record); }
-  std::vector<Train> trains() const {
-    std::vector<Train> t;
-    for (const PutEventCall& c : host.calls()) t.push_back(c.train);
-    return t;
-  }
-
-  SearchSetting search;
-  HMODULE standin = nullptr;
-  BeholdRcControl* control = nullptr;
-  jnihost::JniHost host;
-  std::unique_ptr<PluginLibrary> dll;
-  std::unique_ptr<VirtualClock> clock;
-  boxwatcher::BoxWatcher boxes;
-  DWORD runThread = 0;
 };
 
 TEST_F(BeholderTest, SettingsNativesStoreAnyValue) {
@@ -161,7 +127,7 @@ TEST_F(BeholderTest, OpensTheFirstCardThatAcceptsOrShowsTheTunerMessage) {
 
 TEST_F(BeholderTest, CodesBelow255AreKeysPolledEvery30ms) {
   load(Library::OnPath);
-  dll->native<jint(JNICALL*)(JNIEnv*, jobject, jint)>("Beholder", "nativeSetCallbackFrequency", 12)(host.env(), nullptr, 0);
+  setCallbackFrequency(0);
   script(1, {1}, {0, -1, 254, 255, 1000, -1, 128, 7});
   ASSERT_TRUE(run());
   EXPECT_EQ(trains(), (std::vector<Train>{{0}, {254}, {128}, {7}}));

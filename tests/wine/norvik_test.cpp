@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,15 +21,14 @@ using jnihost::PutEventCall;
 using jnihost::PutEventForms;
 using vendorlib::DwKey;
 using vendorlib::DwUsbApiControl;
-using RunNative = jint(JNICALL*)(JNIEnv*, jobject);
 constexpr UINT kNoSystemBoxes = 0x8001;
 constexpr int32_t kNoKey = 255;
 
 TEST(NorvikLoading, FailsWithoutDwusbapi) { expectLoadRefusedWithoutItsLibrary("norvik.dll"); }
 
-class NorvikTest : public testing::Test {
+class NorvikTest : public PluginOnStandinTest<DwUsbApiControl> {
  protected:
-  NorvikTest() {
+  NorvikTest() : PluginOnStandinTest("IgorPlug", PutEventForms::Code) {
     SetErrorMode(0);
     search.putOnPath(standinFolder("full"));
     control = loadStandin<DwUsbApiControl>("full", "DWUSBAPI.dll", &standin);
@@ -39,14 +37,8 @@ class NorvikTest : public testing::Test {
     control->wait = &VirtualClock::advance;
     control->nextKey = control->keyCount = 0;
     control->initDevResult = 0;
-    dll = std::make_unique<PluginLibrary>("norvik.dll");
-    clock = std::make_unique<VirtualClock>(dll->module());
+    loadPlugin("norvik.dll");
     host.setClock(&VirtualClock::now);
-  }
-  ~NorvikTest() override {
-    clock.reset();
-    dll.reset();
-    FreeLibrary(standin);
   }
   void script(const std::vector<DwKey>& keys) {
     for (size_t i = 0; i < keys.size(); ++i) control->keys[i] = keys[i];
@@ -54,19 +46,6 @@ class NorvikTest : public testing::Test {
     control->nextKey = 0;
     control->replays = 0;
   }
-  bool run(PutEventForms forms = PutEventForms::Code) {
-    return runOnThread(host, dll->native<RunNative>("IgorPlug", "nativeRun", 8), host.newReceiver(forms), &runThread);
-  }
-  std::vector<std::string> functionsCalled() const { return wine_tests::functionsCalled(control->record); }
-
-  SearchSetting search;
-  HMODULE standin = nullptr;
-  DwUsbApiControl* control = nullptr;
-  jnihost::JniHost host;
-  std::unique_ptr<PluginLibrary> dll;
-  std::unique_ptr<VirtualClock> clock;
-  boxwatcher::BoxWatcher boxes;
-  DWORD runThread = 0;
 };
 
 TEST_F(NorvikTest, SettingsNativesStoreAnyValue) {
@@ -74,7 +53,7 @@ TEST_F(NorvikTest, SettingsNativesStoreAnyValue) {
 }
 
 TEST_F(NorvikTest, KeyValuesUntilMinusOneEndsTheRun) {
-  dll->native<IntSetter>("IgorPlug", "nativeSetCallbackFrequency", 12)(host.env(), nullptr, 0);
+  setCallbackFrequency(0);
   script({{0, 0}, {254, 0}, {kNoKey, 0}, {-2, 0}, {1000, 0}, {-1, 0}, {7, 0}});
   ASSERT_TRUE(run());
   std::vector<int32_t> codes;

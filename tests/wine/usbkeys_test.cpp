@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,8 +31,6 @@ const wchar_t kDriverMessage[] =
     L"Не удалось найти драйвер для ИК приёмника Mivor.\nПожалуйста, для получения информации свяжитесь с нами: "
     L"https://kavrel.ru";
 
-using RunNative = jint(JNICALL*)(JNIEnv*, jobject);
-
 MivorRead batch(const Bytes& bytes, int32_t count = -1) {
   MivorRead r{0, count < 0 ? static_cast<int32_t>(bytes.size()) : count, {}};
   std::copy(bytes.begin(), bytes.end(), r.bytes);
@@ -41,29 +38,17 @@ MivorRead batch(const Bytes& bytes, int32_t count = -1) {
 }
 MivorRead status(int32_t s) { return MivorRead{s, 0, {}}; }
 
-class UsbkeysTest : public testing::Test {
- public:
-  enum class Library { OnPath, Missing, IncompleteOnPath, InCurrentDirectory };
-
+class UsbkeysTest : public PluginOnStandinTest<MivorControl> {
  protected:
-  UsbkeysTest() { SetErrorMode(0); }
-  ~UsbkeysTest() override {
-    clock.reset();
-    dll.reset();
-    if (standin) FreeLibrary(standin);
-  }
+  UsbkeysTest() : PluginOnStandinTest("IgorPlug", PutEventForms::Array) { SetErrorMode(0); }
 
   void load(Library library) {
-    const std::string variant = library == Library::IncompleteOnPath ? "incomplete" : "full";
-    if (library != Library::Missing) control = loadStandin<MivorControl>(variant, "mivor.dll", &standin);
-    if (library == Library::OnPath || library == Library::IncompleteOnPath) search.putOnPath(standinFolder(variant));
-    if (library == Library::InCurrentDirectory) search.enterFolder(standinFolder(variant));
+    placeStandin(library, "mivor.dll");
     if (control) {
       control->record.clock = &VirtualClock::now;
       control->record.count = 0;
     }
-    dll = std::make_unique<PluginLibrary>("usbkeys.dll");
-    clock = std::make_unique<VirtualClock>(dll->module());
+    loadPlugin("usbkeys.dll");
     host.setClock(&VirtualClock::now);
   }
   void script(const std::vector<MivorRead>& reads) {
@@ -72,33 +57,12 @@ class UsbkeysTest : public testing::Test {
     control->nextRead = 0;
     control->replays = 0;
   }
-  // Runs until the script is used up and the recovery after it has given up.
-  bool run(PutEventForms forms = PutEventForms::Array, bool* returned = nullptr) {
-    return runOnThread(host, dll->native<RunNative>("IgorPlug", "nativeRun", 8), host.newReceiver(forms), &runThread,
-                       returned);
-  }
-  void setCallbackFrequency(jint value) {
-    dll->native<IntSetter>("IgorPlug", "nativeSetCallbackFrequency", 12)(host.env(), nullptr, value);
-  }
-  std::vector<Train> trains() const {
-    std::vector<Train> t;
-    for (const PutEventCall& c : host.calls()) t.push_back(c.train);
-    return t;
-  }
+  // run() ends once the script is used up and the recovery after it has given up.
   std::vector<int64_t> deliveryTimes() const {
     std::vector<int64_t> t;
     for (const PutEventCall& c : host.calls()) t.push_back((c.clock - VirtualClock::kStart) / ms(1));
     return t;
   }
-
-  SearchSetting search;
-  HMODULE standin = nullptr;
-  MivorControl* control = nullptr;
-  jnihost::JniHost host;
-  std::unique_ptr<PluginLibrary> dll;
-  std::unique_ptr<VirtualClock> clock;
-  boxwatcher::BoxWatcher boxes;
-  DWORD runThread = 0;
 };
 
 TEST_F(UsbkeysTest, SettingsNativesStoreAnyValue) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@ using jnihost::PutEventCall;
 using jnihost::PutEventForms;
 using vendorlib::AverApiControl;
 using vendorlib::AverRead;
-using RunNative = jint(JNICALL*)(JNIEnv*, jobject);
 
 const wchar_t kTunerMissing[] =
     L"Не удалось найти ТВ-тюнер AverMedia.\nДля работы Kavrel требуются обязательно родные драйвера!\n"
@@ -31,23 +29,17 @@ const wchar_t kTunerError[] = L"Ошибка при работе с ТВ-тюн�
 
 TEST(VidchipLoading, FailsWithoutAverapi) { expectLoadRefusedWithoutItsLibrary("vidchip.dll"); }
 
-class VidchipTest : public testing::Test {
+class VidchipTest : public PluginOnStandinTest<AverApiControl> {
  protected:
-  VidchipTest() {
+  VidchipTest() : PluginOnStandinTest("Aver30x", PutEventForms::Code) {
     search.putOnPath(standinFolder("full"));
     control = loadStandin<AverApiControl>("full", "averapi.dll", &standin);
     control->record = {};
     control->record.clock = &VirtualClock::now;
     control->nextRead = control->readCount = 0;
     control->hwInitResult = 0;
-    dll = std::make_unique<PluginLibrary>("vidchip.dll");
-    clock = std::make_unique<VirtualClock>(dll->module());
+    loadPlugin("vidchip.dll");
     host.setClock(&VirtualClock::now);
-  }
-  ~VidchipTest() override {
-    clock.reset();
-    dll.reset();
-    FreeLibrary(standin);
   }
   void script(const std::vector<AverRead>& reads) {
     for (size_t i = 0; i < reads.size(); ++i) control->reads[i] = reads[i];
@@ -55,10 +47,6 @@ class VidchipTest : public testing::Test {
     control->nextRead = 0;
     control->replays = 0;
   }
-  bool run(PutEventForms forms = PutEventForms::Code) {
-    return runOnThread(host, dll->native<RunNative>("Aver30x", "nativeRun", 8), host.newReceiver(forms), &runThread);
-  }
-  std::vector<std::string> functionsCalled() const { return wine_tests::functionsCalled(control->record); }
   std::vector<std::wstring> boxTexts() const {
     std::vector<std::wstring> texts;
     for (const auto& box : boxes.boxes()) {
@@ -68,15 +56,6 @@ class VidchipTest : public testing::Test {
     }
     return texts;
   }
-
-  SearchSetting search;
-  HMODULE standin = nullptr;
-  AverApiControl* control = nullptr;
-  jnihost::JniHost host;
-  std::unique_ptr<PluginLibrary> dll;
-  std::unique_ptr<VirtualClock> clock;
-  boxwatcher::BoxWatcher boxes;
-  DWORD runThread = 0;
 };
 
 TEST_F(VidchipTest, SettingsNativesStoreAnyValue) {
@@ -84,7 +63,7 @@ TEST_F(VidchipTest, SettingsNativesStoreAnyValue) {
 }
 
 TEST_F(VidchipTest, KeyBytesArePolledEvery10msUntilTheLibraryFails) {
-  dll->native<IntSetter>("Aver30x", "nativeSetCallbackFrequency", 12)(host.env(), nullptr, 0);
+  setCallbackFrequency(0);
   script({{0, 0}, {0, 255}, {0, 1}, {0, 0}, {0, 128}});
   ASSERT_TRUE(run());
   std::vector<int32_t> codes;
@@ -104,7 +83,7 @@ TEST_F(VidchipTest, KeyBytesArePolledEvery10msUntilTheLibraryFails) {
 }
 
 TEST_F(VidchipTest, AnExceptionFromPutEventIsPrintedAndClearedAndPollingGoesOn) {
-  dll->native<IntSetter>("Aver30x", "nativeSetCallbackFrequency", 12)(host.env(), nullptr, 0);
+  setCallbackFrequency(0);
   host.setPutEventThrows([](const PutEventCall& call) {
     return call.code == 1 ? std::string("java/lang/RuntimeException") : std::string();
   });

@@ -46,23 +46,17 @@ TEST(VistarLoading, FailsWithoutCardpult) {
   if (module) FreeLibrary(module);
 }
 
-class VistarTest : public testing::Test {
+class VistarTest : public PluginOnStandinTest<CardPultControl> {
  protected:
-  VistarTest() {
+  VistarTest() : PluginOnStandinTest("Vistar", PutEventForms::Array) {
     const std::string folder = copyVistarInto(testFolder("cardpult"));
     standin = LoadLibraryA((folder + "\\cardpult.dll").c_str());
     using ControlFunction = CardPultControl*(__cdecl*)();
     auto controlOf = reinterpret_cast<ControlFunction>(reinterpret_cast<void*>(GetProcAddress(standin, "StandinControl")));
     control = controlOf ? controlOf() : nullptr;
-    dll = std::make_unique<PluginLibrary>("vistar.dll", folder);
-    clock = std::make_unique<VirtualClock>(dll->module());
+    loadPlugin("vistar.dll", folder);
     clock->endRunWhen = [this] { return control->codesUsedUp; };
     host.setClock(&VirtualClock::now);
-  }
-  ~VistarTest() override {
-    clock.reset();
-    dll.reset();
-    FreeLibrary(standin);
   }
   void SetUp() override { ASSERT_NE(control, nullptr) << "the stand-in cardpult.dll and its control"; }
 
@@ -79,14 +73,6 @@ class VistarTest : public testing::Test {
     for (uint8_t b : bytes) codes.push_back({0, b});
     return codes;
   }
-  bool run(PutEventForms forms = PutEventForms::Array, bool* returned = nullptr) {
-    return runOnThread(host, dll->native<RunNative>("Vistar", "nativeRun", 8), host.newReceiver(forms), &runThread,
-                       returned);
-  }
-  void setCallbackFrequency(jint ms) {
-    dll->native<IntSetter>("Vistar", "nativeSetCallbackFrequency", 12)(host.env(), nullptr, ms);
-  }
-  std::vector<std::string> functionsCalled() const { return wine_tests::functionsCalled(control->record); }
   std::vector<int32_t> argumentsOf(const char* function) const {
     std::vector<int32_t> args;
     for (int i = 0; i < control->record.count; ++i)
@@ -98,19 +84,6 @@ class VistarTest : public testing::Test {
     for (int i = 0; i < control->deviceCount; ++i) n.push_back(control->devices[i].name);
     return n;
   }
-  std::vector<Train> trains() const {
-    std::vector<Train> t;
-    for (const PutEventCall& c : host.calls()) t.push_back(c.train);
-    return t;
-  }
-
-  HMODULE standin = nullptr;
-  CardPultControl* control = nullptr;
-  jnihost::JniHost host;
-  std::unique_ptr<PluginLibrary> dll;
-  std::unique_ptr<VirtualClock> clock;
-  boxwatcher::BoxWatcher boxes;
-  DWORD runThread = 0;
 };
 
 TEST_F(VistarTest, SettingsNativesStoreAnyValue) {

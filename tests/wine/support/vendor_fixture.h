@@ -3,16 +3,20 @@
 // thread of its own that a test can end from inside a pause.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <jni.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "box_watcher.h"
 #include "import_patch.h"
 #include "jni_host.h"
+#include "plugin_library.h"
 
 namespace wine_tests {
 
@@ -95,5 +99,66 @@ class VirtualClock {
 // the clock ended it. False when it did neither within a few seconds of real time.
 bool runOnThread(jnihost::JniHost& host, jint(JNICALL* run)(JNIEnv*, jobject), jobject receiver,
                  DWORD* threadId = nullptr, bool* returned = nullptr);
+
+// What a test of a plug-in on a stand-in library holds. The plug-in goes first, then the stand-in
+// the test loaded, so that the plug-in's unload still finds its library.
+template <typename Control>
+class PluginOnStandinTest : public testing::Test {
+ public:
+  // Where a test puts the stand-in library, which decides what the plug-in finds.
+  enum class Library { OnPath, Missing, IncompleteOnPath, InCurrentDirectory };
+
+ protected:
+  // The plug-in's Java class, and the form of putEvent its receiver offers unless a test asks
+  // for another.
+  PluginOnStandinTest(const char* receiverClass, jnihost::PutEventForms forms)
+      : receiverClass_(receiverClass), forms_(forms) {}
+  ~PluginOnStandinTest() override {
+    clock.reset();
+    dll.reset();
+    if (standin) FreeLibrary(standin);
+  }
+
+  // Loads the stand-in's variant for its control (none for Missing) and puts it where library says.
+  void placeStandin(Library library, const char* fileName) {
+    const std::string variant = library == Library::IncompleteOnPath ? "incomplete" : "full";
+    if (library != Library::Missing) control = loadStandin<Control>(variant, fileName, &standin);
+    if (library == Library::OnPath || library == Library::IncompleteOnPath) search.putOnPath(standinFolder(variant));
+    if (library == Library::InCurrentDirectory) search.enterFolder(standinFolder(variant));
+  }
+  // The plug-in from dist/ (or its copy in folder), its counter and Sleep on the virtual clock.
+  void loadPlugin(const std::string& fileName, const std::string& folder = "") {
+    dll = std::make_unique<PluginLibrary>(fileName, folder);
+    clock = std::make_unique<VirtualClock>(dll->module());
+  }
+  bool run(bool* returned = nullptr) { return run(forms_, returned); }
+  bool run(jnihost::PutEventForms forms, bool* returned = nullptr) {
+    using RunNative = jint(JNICALL*)(JNIEnv*, jobject);
+    return runOnThread(host, dll->native<RunNative>(receiverClass_, "nativeRun", 8), host.newReceiver(forms),
+                       &runThread, returned);
+  }
+  void setCallbackFrequency(jint ms) {
+    dll->native<IntSetter>(receiverClass_, "nativeSetCallbackFrequency", 12)(host.env(), nullptr, ms);
+  }
+  std::vector<std::string> functionsCalled() const { return wine_tests::functionsCalled(control->record); }
+  std::vector<std::vector<int32_t>> trains() const {
+    std::vector<std::vector<int32_t>> t;
+    for (const jnihost::PutEventCall& c : host.calls()) t.push_back(c.train);
+    return t;
+  }
+
+  SearchSetting search;
+  HMODULE standin = nullptr;
+  Control* control = nullptr;
+  jnihost::JniHost host;
+  std::unique_ptr<PluginLibrary> dll;
+  std::unique_ptr<VirtualClock> clock;
+  boxwatcher::BoxWatcher boxes;
+  DWORD runThread = 0;
+
+ private:
+  const char* receiverClass_;
+  jnihost::PutEventForms forms_;
+};
 
 }  // namespace wine_tests
