@@ -20,7 +20,7 @@ struct Row {
 };
 
 // The key table row by row: key code, SAA7133 code, Conexant USB code(s), common code.
-const Row kSpecTable[] = {
+const Row kKeyTable[] = {
     {0, 0x36, 0x50, -1, 0x11},  {1, 0x15, 0x80, -1, 0x04},  {2, 0x16, 0x40, -1, 0x05},
     {3, 0x17, 0xC0, -1, 0x06},  {4, 0x3E, 0x20, -1, 0x08},  {5, 0x0D, 0xA0, -1, 0x09},
     {6, 0x11, 0x60, -1, 0x0A},  {7, 0x09, 0xE0, -1, 0x0C},  {8, 0x06, 0x10, -1, 0x0D},
@@ -37,7 +37,7 @@ const Row kSpecTable[] = {
 };
 
 TEST(CardPultKeyTables, EveryRowOfTheTableYieldsItsKey) {
-  for (const Row& r : kSpecTable) {
+  for (const Row& r : kKeyTable) {
     SCOPED_TRACE(r.key);
     if (r.saa7133 >= 0) { EXPECT_EQ(LookUpSaa7133(r.saa7133), InternalByte(r.key)); }
     if (r.usb >= 0) { EXPECT_EQ(LookUpConexantUsb(r.usb), InternalByte(r.key)); }
@@ -51,7 +51,7 @@ TEST(CardPultKeyTables, EveryRowOfTheTableYieldsItsKey) {
 
 TEST(CardPultKeyTables, EveryRawCodeNotInAColumnYieldsNoKey) {
   std::set<int> saa, usb, common;
-  for (const Row& r : kSpecTable) {
+  for (const Row& r : kKeyTable) {
     saa.insert(r.saa7133);
     usb.insert(r.usb);
     usb.insert(r.usb2);
