@@ -28,7 +28,7 @@ int runCheckMode(const MonitorOptions& options, const CheckTarget& target) {
   SetConsoleCtrlHandler(&onConsoleControl, TRUE);
   CheckSettings settings;
   settings.port = options.port.value_or("");
-  settings.watchSeconds = options.seconds.value_or(kDefaultCheckSeconds);
+  if (options.seconds) settings.watchSeconds = *options.seconds;
   SerialCheckPort port(settings.port, stopRequested);
   const CheckResult result = runLineCheck(port, target, settings, [](const std::string& line) {
     std::puts(line.c_str());

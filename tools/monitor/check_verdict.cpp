@@ -15,13 +15,6 @@ const char kPointTheRemote[] =
 
 std::string times(uint32_t n) { return std::to_string(n) + (n == 1 ? " time" : " times"); }
 
-LineSet linesWith(const uint32_t (&counts)[3]) {
-  LineSet lines = 0;
-  for (LineSet line : kEachLine)
-    if (counts[lineIndex(line)] > 0) lines |= line;
-  return lines;
-}
-
 // The line of a set that changed most often.
 LineSet busiest(LineSet lines, const uint32_t (&counts)[3]) {
   LineSet best = 0;
@@ -134,6 +127,19 @@ std::vector<std::string> nothingAtAll(const CheckFindings& f) {
 }
 
 }  // namespace
+
+LineSet linesWith(const uint32_t (&counts)[3]) {
+  LineSet lines = 0;
+  for (LineSet line : kEachLine)
+    if (counts[lineIndex(line)] > 0) lines |= line;
+  return lines;
+}
+
+std::string unreadableLinesVerdict(const std::string& port, uint32_t error) {
+  return port + " does not report the state of its modem lines (error " + std::to_string(error) +
+         "), so no receiver on CTS, DSR or DCD can work on it. This is typical of USB serial adapters and virtual "
+         "ports whose drivers leave these lines out: " + kFixTheAdapter;
+}
 
 std::string secondsText(int64_t ms) {
   char text[32];

@@ -30,6 +30,12 @@ bool receiverSeen(const CheckFindings& findings);
 // when there were none, the likely causes and what to try. Wrapped for an 80-column console.
 std::vector<std::string> checkVerdict(const CheckFindings& findings);
 
+// The lines with a count above 0.
+LineSet linesWith(const uint32_t (&counts)[3]);
+
+// Why a port whose driver cannot tell the state of CTS, DSR and DCD is no use, and what to use.
+std::string unreadableLinesVerdict(const std::string& port, uint32_t error);
+
 // "5.0 s"
 std::string secondsText(int64_t ms);
 

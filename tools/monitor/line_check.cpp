@@ -34,10 +34,7 @@ class LineCheck {
     start_ = port_.nowMs();
     uint32_t error = 0;
     if (!port_.readLines(lines_, error)) {
-      say(settings_.port + " does not report the state of its modem lines (error " + std::to_string(error) +
-          "), so no receiver on CTS, DSR or DCD can work on it. This is typical of USB serial adapters and virtual "
-          "ports whose drivers leave these lines out: use a built-in serial port, a serial card, or a USB adapter "
-          "whose driver reports modem-line changes.");
+      say(unreadableLinesVerdict(settings_.port, error));
       return {CheckOutcome::LinesUnreadable, findings_};
     }
     print_(stamp() + describeLineStates(lines_) + "   as found");
@@ -49,7 +46,7 @@ class LineCheck {
       return {CheckOutcome::Stopped, findings_};
     }
     say(summary());
-    if (linesWithUnreported()) say(unreportedSummary());
+    if (linesWith(findings_.unreported)) say(unreportedSummary());
     for (const std::string& line : checkVerdict(findings_)) print_(line);
     return {CheckOutcome::Checked, findings_};
   }
@@ -185,17 +182,10 @@ class LineCheck {
     return text + ".";
   }
 
-  LineSet linesWithUnreported() const {
-    LineSet lines = 0;
-    for (LineSet line : kEachLine)
-      if (findings_.unreported[lineIndex(line)]) lines |= line;
-    return lines;
-  }
-
   std::string unreportedSummary() const {
     std::string text = "Changes seen only by reading the lines:";
     for (LineSet line : kEachLine)
-      if (linesWithUnreported() & line)
+      if (linesWith(findings_.unreported) & line)
         text += std::string(" ") + lineName(line) + " " + std::to_string(findings_.unreported[lineIndex(line)]);
     return text + ".";
   }

@@ -8,7 +8,6 @@
 
 namespace monitor {
 
-inline constexpr int32_t kDefaultCheckSeconds = 5;
 inline constexpr int32_t kLongestCheckSeconds = 3600;
 
 struct MonitorOptions {
