@@ -7,7 +7,4 @@ add_compile_options(-Wall -Wextra)
 
 add_subdirectory(receiver)
 include(${CMAKE_SOURCE_DIR}/cmake/plugins.cmake)
-foreach(plugin ${KAVREL_PLUGINS})
-  add_subdirectory(${plugin})
-endforeach()
 add_subdirectory(tools/bench)

@@ -9,7 +9,4 @@ add_link_options(${KAVREL_FUZZ_SANITIZERS})
 
 add_subdirectory(receiver)
 include(${CMAKE_SOURCE_DIR}/cmake/plugins.cmake)
-foreach(plugin ${KAVREL_PLUGINS})
-  add_subdirectory(${plugin})
-endforeach()
 add_subdirectory(tests/fuzz)
