@@ -16,6 +16,4 @@ struct BeholdRcControl {
   CallRecord<1024> record;
 };
 
-using BeholdRcControlFunction = BeholdRcControl*(__cdecl*)();
-
 }  // namespace vendorlib

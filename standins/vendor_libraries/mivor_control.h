@@ -20,6 +20,4 @@ struct MivorControl {
   CallRecord<2048> record;
 };
 
-using MivorControlFunction = MivorControl*(__cdecl*)();
-
 }  // namespace vendorlib

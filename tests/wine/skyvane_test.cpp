@@ -1,13 +1,12 @@
 // skyvane.dll from dist/ under Wine, with the btfunc.dll stand-in as the Bluetooth stack and
 // pseudo-terminals behind COM51 and COM52 playing the remote device's bytes.
 #include <gtest/gtest.h>
-#include <io.h>
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +20,8 @@
 #include "plugin_expectations.h"
 #include "plugin_library.h"
 #include "resource_snapshot.h"
+#include "stdout_capture.h"
+#include "test_folders.h"
 #include "wait_for.h"
 
 namespace {
@@ -124,43 +125,15 @@ class SkyvaneTest : public ::testing::Test {
     run = dll.native<BoolRun>(kClass, "nativeRun", 8);
     close = dll.native<wine_tests::VoidNative>(kClass, "nativeCloseDevice", 8);
     for (int port : {51, 52}) purge(port);  // what an earlier test's device sent after its reader ended
-    captureOutput();
+    // Standard output, where skyvane writes its diagnostic lines, goes into a file for the test.
+    capture = std::make_unique<wine_tests::StdoutCapture>();
   }
 
-  // Standard output, where skyvane writes its diagnostic lines, goes into a file for the test.
-  void captureOutput() {
-    std::fflush(stdout);
-    savedStdout = _dup(1);
-    char dir[MAX_PATH];
-    GetTempPathA(MAX_PATH, dir);
-    GetTempFileNameA(dir, "sky", 0, outputFile);
-    const int fd = _open(outputFile, _O_WRONLY | _O_TRUNC | _O_BINARY);
-    _dup2(fd, 1);
-    _close(fd);
-  }
   // What skyvane wrote so far.
-  std::string output() {
-    std::fflush(stdout);
-    std::string text;
-    if (FILE* f = std::fopen(outputFile, "rb")) {
-      char buffer[4096];
-      size_t n;
-      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-      std::fclose(f);
-    }
-    return text;
-  }
-  void restoreOutput() {
-    if (savedStdout < 0) return;
-    std::fflush(stdout);
-    _dup2(savedStdout, 1);
-    _close(savedStdout);
-    savedStdout = -1;
-    DeleteFileA(outputFile);
-  }
+  std::string output() const { return capture ? capture->text() : std::string(); }
   void TearDown() override {
     const std::string text = output();
-    restoreOutput();
+    capture.reset();
     if (HasFailure()) std::fprintf(stderr, "skyvane wrote:\n%s\n", text.c_str());
   }
 
@@ -183,8 +156,7 @@ class SkyvaneTest : public ::testing::Test {
   jobject receiver;
   BoolRun run;
   wine_tests::VoidNative close;
-  int savedStdout = -1;
-  char outputFile[MAX_PATH] = {};
+  std::unique_ptr<wine_tests::StdoutCapture> capture;
 };
 
 TEST_F(SkyvaneTest, SettingsAreStoredForTheGettersOnly) {
@@ -401,13 +373,8 @@ namespace {
 // kavrel-monitor from dist/ runs skyvane until it is told to stop, although nativeRun returns at
 // once; the stand-in stack is found through PATH, as the real one would be.
 TEST(SkyvaneMonitor, RunsUntilStoppedAndThenClosesTheDevice) {
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string testDir = exe;
-  testDir.resize(testDir.find_last_of('\\'));
-  char path[8192];
-  GetEnvironmentVariableA("PATH", path, sizeof path);
-  SetEnvironmentVariableA("PATH", (testDir + ";" + path).c_str());
+  wine_tests::SearchSetting search;
+  search.putOnPath(wine_tests::testProgramFolder());
 
   const auto start = std::chrono::steady_clock::now();
   const wine_tests::ChildOutput monitor = wine_tests::runForOutput(

@@ -50,10 +50,7 @@ class VistarTest : public PluginOnStandinTest<CardPultControl> {
  protected:
   VistarTest() : PluginOnStandinTest("Vistar", PutEventForms::Array) {
     const std::string folder = copyVistarInto(testFolder("cardpult"));
-    standin = LoadLibraryA((folder + "\\cardpult.dll").c_str());
-    using ControlFunction = CardPultControl*(__cdecl*)();
-    auto controlOf = reinterpret_cast<ControlFunction>(reinterpret_cast<void*>(GetProcAddress(standin, "StandinControl")));
-    control = controlOf ? controlOf() : nullptr;
+    control = loadStandinFrom<CardPultControl>(folder, "cardpult.dll", &standin);
     loadPlugin("vistar.dll", folder);
     clock->endRunWhen = [this] { return control->codesUsedUp; };
     host.setClock(&VirtualClock::now);

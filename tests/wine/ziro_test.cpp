@@ -18,6 +18,7 @@
 #include "plugin_expectations.h"
 #include "plugin_library.h"
 #include "resource_snapshot.h"
+#include "test_folders.h"
 #include "wait_for.h"
 
 namespace {
@@ -96,12 +97,7 @@ void setRunValue() {
   RegCloseKey(run);
 }
 
-std::string utilityPath() {
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string path = exe;
-  return path.substr(0, path.find_last_of('\\') + 1) + "remote-utility.exe";
-}
+std::string utilityPath() { return wine_tests::testFolder("remote-utility.exe"); }
 
 // Runs the stand-in utility with arguments and returns what it printed.
 std::string utility(const std::string& arguments) {

@@ -8,20 +8,15 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "test_folders.h"
+
 namespace wine_tests {
 namespace {
 
 const char* const kVideoInputInstances = "CLSID\\{860BB310-5D01-11D0-BD3B-00A0C911CE86}\\Instance\\";
 const char* const kConexantKey = "SOFTWARE\\Conexant\\ivac15\\1.00.000";
 
-std::string standinFolder() {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string s(path, length);
-  return s.substr(0, s.find_last_of("\\/")) + "\\capture_cards";
-}
-
-std::string standinDll() { return standinFolder() + "\\capture_cards.dll"; }
+std::string standinDll() { return testFolder("capture_cards\\capture_cards.dll"); }
 
 void setString(HKEY root, const std::string& key, const char* name, const std::string& value) {
   HKEY k = nullptr;
@@ -116,7 +111,7 @@ DriverFile::DriverFile(const char* standin, const char* name) {
   char windows[MAX_PATH];
   GetWindowsDirectoryA(windows, MAX_PATH);
   path_ = std::string(windows) + "\\system32\\drivers\\" + name;
-  EXPECT_TRUE(CopyFileA((standinFolder() + "\\" + standin).c_str(), path_.c_str(), FALSE))
+  EXPECT_TRUE(CopyFileA(testFolder(std::string("capture_cards\\") + standin).c_str(), path_.c_str(), FALSE))
       << standin << " to " << path_ << ": error " << GetLastError();
 }
 

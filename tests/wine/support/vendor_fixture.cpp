@@ -1,4 +1,4 @@
-// The stand-in libraries' folders, PATH, a virtual clock, nativeRun on its own thread, and the
+// The stand-in libraries' folders, a virtual clock, nativeRun on its own thread, and the
 // load that fails without a maker's library.
 #include "vendor_fixture.h"
 
@@ -13,40 +13,9 @@ VirtualClock* activeClock = nullptr;
 int64_t clockNow = VirtualClock::kStart;
 constexpr DWORD kRunEndedByClock = 0xC10C;
 
-std::string programFolder() {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string s(path, length);
-  return s.substr(0, s.find_last_of("\\/"));
-}
-
-std::string environment(const char* name) {
-  char value[32768];
-  const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
-  return length < sizeof value ? std::string(value, length) : std::string();
-}
-
 }  // namespace
 
-std::string testFolder(const std::string& name) { return programFolder() + "\\" + name; }
-
 std::string standinFolder(const std::string& variant) { return testFolder("vendor\\" + variant); }
-
-SearchSetting::SearchSetting() : path_(environment("PATH")) {
-  char directory[MAX_PATH];
-  directory_.assign(directory, GetCurrentDirectoryA(MAX_PATH, directory));
-}
-
-SearchSetting::~SearchSetting() {
-  SetEnvironmentVariableA("PATH", path_.c_str());
-  SetCurrentDirectoryA(directory_.c_str());
-}
-
-void SearchSetting::putOnPath(const std::string& folder) {
-  SetEnvironmentVariableA("PATH", (folder + ";" + environment("PATH")).c_str());
-}
-
-void SearchSetting::enterFolder(const std::string& folder) { SetCurrentDirectoryA(folder.c_str()); }
 
 VirtualClock::VirtualClock(HMODULE plugin) {
   clockNow = kStart;

@@ -17,38 +17,18 @@
 #include "import_patch.h"
 #include "jni_host.h"
 #include "plugin_library.h"
+#include "test_folders.h"
 
 namespace wine_tests {
 
 // The folder of a stand-in library variant ("full", "incomplete") below this test program.
 std::string standinFolder(const std::string& variant);
-// A folder by name below this test program.
-std::string testFolder(const std::string& name);
 
-// PATH and the current directory as a test sets them, restored afterwards.
-class SearchSetting {
- public:
-  SearchSetting();
-  ~SearchSetting();
-  SearchSetting(const SearchSetting&) = delete;
-  SearchSetting& operator=(const SearchSetting&) = delete;
-  void putOnPath(const std::string& folder);
-  void enterFolder(const std::string& folder);
-
- private:
-  std::string path_;
-  std::string directory_;
-};
-
-// A stand-in library loaded by the test for its control export, and so shared with the plug-in.
+// A variant of a stand-in library loaded by the test for its control export, and so shared with
+// the plug-in.
 template <typename Control>
 Control* loadStandin(const std::string& variant, const char* fileName, HMODULE* module = nullptr) {
-  const HMODULE m = LoadLibraryA((standinFolder(variant) + "\\" + fileName).c_str());
-  if (module) *module = m;
-  if (!m) return nullptr;
-  using ControlFunction = Control*(__cdecl*)();
-  auto control = reinterpret_cast<ControlFunction>(reinterpret_cast<void*>(GetProcAddress(m, "StandinControl")));
-  return control ? control() : nullptr;
+  return loadStandinFrom<Control>(standinFolder(variant), fileName, module);
 }
 
 // The functions a stand-in recorded, in the order they were called.

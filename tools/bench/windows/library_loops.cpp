@@ -9,19 +9,10 @@
 #include "cardpult_control.h"
 #include "mivor_control.h"
 #include "plugin_run.h"
+#include "test_folders.h"
 
 namespace benchidle {
 namespace {
-
-// The stand-in loaded by its path, so the plug-in later gets this same copy, and its script.
-template <typename Control>
-Control* standin(const std::string& folder, const char* file) {
-  const HMODULE module = LoadLibraryA((folder + "\\" + file).c_str());
-  if (module == nullptr) return nullptr;
-  using ControlFunction = Control*(__cdecl*)();
-  const auto control = reinterpret_cast<ControlFunction>(reinterpret_cast<void*>(GetProcAddress(module, "StandinControl")));
-  return control ? control() : nullptr;
-}
 
 std::string vendorFolder() { return standinsFolder() + "\\vendor\\full"; }
 
@@ -29,7 +20,7 @@ std::string vendorFolder() { return standinsFolder() + "\\vendor\\full"; }
 
 LoopStart startBeholder(const std::string&) {
   putOnPath(vendorFolder());
-  auto* control = standin<vendorlib::BeholdRcControl>(vendorFolder(), "BeholdRC.dll");
+  auto* control = wine_tests::loadStandinFrom<vendorlib::BeholdRcControl>(vendorFolder(), "BeholdRC.dll");
   if (control == nullptr) return {false, "no stand-in BeholdRC.dll"};
   control->cardCount = 1;
   control->openResults[0] = 1;  // opened; with no codes scripted every poll answers -1, no key
@@ -38,7 +29,7 @@ LoopStart startBeholder(const std::string&) {
 
 LoopStart startUsbkeys(const std::string&) {
   putOnPath(vendorFolder());
-  auto* control = standin<vendorlib::MivorControl>(vendorFolder(), "mivor.dll");
+  auto* control = wine_tests::loadStandinFrom<vendorlib::MivorControl>(vendorFolder(), "mivor.dll");
   if (control == nullptr) return {false, "no stand-in mivor.dll"};
   control->afterScript = {0, 0, {}};  // the receiver answers, with nothing received
   return startNativeRun(new PluginRun("usbkeys.dll", "IgorPlug", jnihost::PutEventForms::Array));
@@ -46,7 +37,7 @@ LoopStart startUsbkeys(const std::string&) {
 
 LoopStart startVidchip(const std::string&) {
   putOnPath(vendorFolder());
-  auto* control = standin<vendorlib::AverApiControl>(vendorFolder(), "averapi.dll");
+  auto* control = wine_tests::loadStandinFrom<vendorlib::AverApiControl>(vendorFolder(), "averapi.dll");
   if (control == nullptr) return {false, "no stand-in averapi.dll"};
   control->reads[0] = {0, 0};  // read, key byte 0: no key
   control->readCount = 1;
@@ -63,7 +54,7 @@ LoopStart startVistar(const std::string&) {
   if (!CopyFileA(wine_tests::distPath("vistar.dll").c_str(), (folder + "\\vistar.dll").c_str(), FALSE) ||
       !CopyFileA((standinsFolder() + "\\cardpult\\cardpult.dll").c_str(), (folder + "\\cardpult.dll").c_str(), FALSE))
     return {false, "cannot put vistar.dll beside the stand-in cardpult.dll"};
-  auto* control = standin<cardpultstandin::CardPultControl>(folder, "cardpult.dll");
+  auto* control = wine_tests::loadStandinFrom<cardpultstandin::CardPultControl>(folder, "cardpult.dll");
   if (control == nullptr) return {false, "no stand-in cardpult.dll"};
   lstrcpynA(control->devices[0].name, "VISTAR CAPTURE", sizeof control->devices[0].name);
   control->deviceCount = 1;  // selected; with no codes scripted every poll gives 255, no key
