@@ -89,7 +89,7 @@ DWORD WINAPI runReceiver(void* context) {
                     ? reinterpret_cast<PortRun>(run->plugin.native("nativeRun", 12))(env, receiver, run->port)
                     : reinterpret_cast<PlainRun>(run->plugin.native("nativeRun", 8))(env, receiver);
   run->exception = host->pendingException(env);
-  if (run->plugin.receiverClass.name == "Skyvane") {
+  if (run->plugin.receiverClass.runReturnsAtOnce) {
     run->result &= 0xFF;  // a jboolean
     if (run->result && run->exception.empty()) WaitForSingleObject(receiverClosed, INFINITE);
   }
@@ -151,32 +151,29 @@ int main(int argc, char** argv) {
   receiver = jni.newReceiver(jnihost::PutEventForms::Both);
   JNIEnv* env = jni.env();
   receiverClosed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  // ziro's nativeClose does nothing: Ctrl+C ends the monitor itself.
-  const bool closes = !plugin.receiverClass.closeNative.empty() && plugin.receiverClass.name != "MSI";
+  // A close that does not end the loop is no close to the monitor: Ctrl+C ends the process, as for
+  // a plug-in without one.
+  const bool closes = !plugin.receiverClass.closeNative.empty() && plugin.receiverClass.closeEndsRun;
   closeNative = !closes
                     ? nullptr
                     : reinterpret_cast<Close>(plugin.native(plugin.receiverClass.closeNative, 8));
-  // beholder's and vistar's closes do nothing and vidchip's only frees the tuner's library: none
-  // ends the loop, so Ctrl+C must end the process, as for a plug-in without a close.
   const std::string& className = plugin.receiverClass.name;
-  if (className == "Beholder" || className == "Vistar" || className == "Aver30x") closeNative = nullptr;
 
   if (options->check) {
-    if (className == "Vanta") return monitor::runCheckMode(*options, monitor::vantaTarget(options->plugin));
-    if (className != "EdgeLine")
+    if (!plugin.receiverClass.timesEdges)
       return fail(options->plugin + " is a " + className +
                   " plug-in: --check is for the receivers on modem lines (edgeline.dll, edgeline2.dll, edgeline3.dll, "
                   "vanta.dll); run it without --check, or --check without a plug-in to watch all three lines");
+    if (className == "Vanta") return monitor::runCheckMode(*options, monitor::vantaTarget(options->plugin));
     const auto run = reinterpret_cast<monitor::PortRunNative>(plugin.native("nativeRun", 12));
     const uint32_t mask = monitor::watchedEventMask(plugin.module, jni, receiver, run, closeNative);
     return monitor::runCheckMode(*options, monitor::edgeLineTarget(options->plugin, mask));
   }
 
-  // Their one-element arrays are key codes, not pulse trains.
-  const bool codesInArrays = className == "Beholder" || className == "Vistar";
-  // The application always sets both before it runs a receiver; the tuner-card plug-ins work with
-  // other values until then, so the monitor sets them too, to the values they report.
-  const bool setsAlways = plugin.receiverClass.name == "Genius";
+  const bool codesInArrays = plugin.receiverClass.codesInArrays;
+  // The application always sets both before it runs a receiver, so for the classes that wait for
+  // that the monitor sets them too, to the values they report.
+  const bool setsAlways = plugin.receiverClass.setsPacingFirst;
   auto setting = [&](const char* getter, const std::optional<int32_t>& option) -> std::optional<int32_t> {
     if (option || !setsAlways) return option;
     return reinterpret_cast<IntGetter>(plugin.native(getter, 8))(env, receiver);
@@ -189,8 +186,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<VirtualSerialLine> line;
   std::string port = options->port.value_or("");
   if (options->replay) {
-    const bool edgeTiming = plugin.receiverClass.name == "EdgeLine" || plugin.receiverClass.name == "Vanta";
-    if (!edgeTiming) return fail("--replay plays line edges: it needs an edgeline or vanta plug-in");
+    if (!plugin.receiverClass.timesEdges) return fail("--replay plays line edges: it needs an edgeline or vanta plug-in");
     std::string text;
     if (!readFile(*options->replay, text)) return fail("cannot read " + *options->replay);
     const auto durations = monitor::parseMode2(text, error);

@@ -13,6 +13,12 @@ struct ReceiverClass {
   bool runTakesPort;        // nativeRun@12 (a port name) rather than nativeRun@8
   bool findsDevice;         // has nativeFindDevice@12
   std::string closeNative;  // "nativeCloseDevice", "nativeClose" or "" when it has none
+  // What the monitor must know of the class beyond its exports:
+  bool closeEndsRun = true;      // its close ends nativeRun (else only Ctrl+C ends the monitor)
+  bool codesInArrays = false;    // its one-element arrays are key codes, not pulse trains
+  bool runReturnsAtOnce = false;  // nativeRun returns a jboolean at once; readers work on until closed
+  bool setsPacingFirst = false;  // works with other pacing values until the application sets them
+  bool timesEdges = false;       // times modem-line edges: --replay and --check apply
 };
 
 // The decorated export name of a native, e.g. "_Java_…_EdgeLine_nativeRun@12".
