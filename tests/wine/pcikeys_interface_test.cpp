@@ -183,6 +183,22 @@ class GeniusTest : public testing::Test {
     return 0;
   }
 
+  // Runs java's nativeRun on a thread of its own until the machine holds the loop, then closes the
+  // receiver as the application would and waits for the thread: whether the hold came, and what
+  // nativeClose returned.
+  struct HeldRun {
+    bool held;
+    jint closed;
+  };
+  HeldRun runUntilHoldThenClose(JavaThread& java, DWORD holdWaitMs = 30'000) {
+    HANDLE thread = CreateThread(nullptr, 0, &javaThread, &java, 0, nullptr);
+    const bool held = f.machine.waitForHold(holdWaitMs);
+    const jint closed = close(host.env(), receiver);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return {held, closed};
+  }
+
   // Key 0x2A pressed at 90 ms and released at 110 ms, key 0x33 likewise at 390 ms; then the
   // machine holds the loop at 500 ms.
   void scriptTwoPresses() {
@@ -262,11 +278,9 @@ TEST_F(GeniusTest, AnExceptionFromPutEventIsPrintedAndClearedAndCodesGoOn) {
   host.setPutEventThrows([](const jnihost::PutEventCall&) { return std::string("java/lang/RuntimeException"); });
   scriptTwoPresses();
   JavaThread java{this, receiver};
-  HANDLE thread = CreateThread(nullptr, 0, &javaThread, &java, 0, nullptr);
-  ASSERT_TRUE(f.machine.waitForHold());
-  EXPECT_EQ(close(host.env(), receiver), 0);
-  WaitForSingleObject(thread, INFINITE);
-  CloseHandle(thread);
+  const HeldRun outcome = runUntilHoldThenClose(java);
+  ASSERT_TRUE(outcome.held);
+  EXPECT_EQ(outcome.closed, 0);
   ASSERT_EQ(host.calls().size(), 2u);
   EXPECT_EQ(host.calls()[1].code, 0x33);
   EXPECT_EQ(host.exceptionsDescribed(), 2);
@@ -283,11 +297,9 @@ TEST_F(GeniusTest, SoakGivesBackEveryReferenceHandleAndByte) {
   }
   f.machine.holdFrom(ms(t));
   JavaThread java{this, receiver};
-  HANDLE thread = CreateThread(nullptr, 0, &javaThread, &java, 0, nullptr);
-  EXPECT_TRUE(f.machine.waitForHold(240'000));  // about 16 s in the test machine
-  EXPECT_EQ(close(host.env(), receiver), 0);
-  WaitForSingleObject(thread, INFINITE);
-  CloseHandle(thread);
+  const HeldRun outcome = runUntilHoldThenClose(java, 240'000);  // about 16 s in the test machine
+  EXPECT_TRUE(outcome.held);
+  EXPECT_EQ(outcome.closed, 0);
   EXPECT_EQ(soak.calls(), kSoakEvents);
   soak.expectNothingKept();
 }
@@ -304,11 +316,7 @@ TEST_F(GeniusTest, SecondRunWhileOneRunsReturnsAtOnceAndLeavesTheBridge) {
   });
   f.machine.holdFrom(ms(200));
   JavaThread java{this, receiver};
-  HANDLE thread = CreateThread(nullptr, 0, &javaThread, &java, 0, nullptr);
-  ASSERT_TRUE(f.machine.waitForHold());
-  close(host.env(), receiver);
-  WaitForSingleObject(thread, INFINITE);
-  CloseHandle(thread);
+  ASSERT_TRUE(runUntilHoldThenClose(java).held);
 
   EXPECT_EQ(secondWait, static_cast<DWORD>(WAIT_OBJECT_0));
   EXPECT_EQ(second.result, 1);
