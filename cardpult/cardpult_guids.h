@@ -1,6 +1,7 @@
 // The GUIDs cardpult uses besides DirectShow's own: the capture drivers' vendor property sets, the
 // SAA713x device-access server, and the private interface by which an SAA713x capture filter is
-// recognised. Stand-ins that play those drivers take them from here.
+// recognised. Stand-ins that play the drivers restate the drivers' GUIDs, so that a slip here shows;
+// they take the filter interface, which is this library's own choice, from here.
 #pragma once
 
 #include <guiddef.h>

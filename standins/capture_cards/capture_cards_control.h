@@ -32,7 +32,7 @@ struct SupportAnswer {
 struct CardScript {
   HRESULT createResult = S_OK;  // the class factory's answer: a failure makes the device unbindable
   bool propertySet = true;      // offers IKsPropertySet
-  bool saaFilter = false;       // offers the SAA713x filter interface (Control::saaFilterIid)
+  bool saaFilter = false;       // offers the SAA713x filter interface (cardpult::kIidSaa713xFilter)
   uint32_t sets = 0;            // property sets its driver implements
   SupportAnswer support[8] = {};
   int32_t supportCount = 0;
@@ -100,7 +100,6 @@ struct Call {
 };
 
 struct Control {
-  GUID saaFilterIid = {};
   CardScript cards[kCards];
   AccessServerScript server;
   int64_t (*clock)() = nullptr;  // the test's virtual clock, stamped on each call

@@ -6,6 +6,7 @@
 #include <strmif.h>
 
 #include "card_driver.h"
+#include "cardpult_guids.h"
 #include "standin_state.h"
 
 namespace capturecards {
@@ -61,7 +62,7 @@ class CaptureFilter final : public IBaseFilter, public IKsPropertySet, public Sa
       *object = static_cast<IBaseFilter*>(this);
     else if (IsEqualIID(iid, IID_IKsPropertySet) && script.propertySet)
       *object = static_cast<IKsPropertySet*>(this);
-    else if (IsEqualIID(iid, control().saaFilterIid) && script.saaFilter)
+    else if (IsEqualIID(iid, cardpult::kIidSaa713xFilter) && script.saaFilter)
       *object = static_cast<SaaFilterInterface*>(this);
     if (!*object) return E_NOINTERFACE;
     addRef();

@@ -1,7 +1,6 @@
 // The shared fixture of cardpult's Wine tests.
 #include "cardpult_fixture.h"
 
-#include "cardpult_guids.h"
 
 namespace wine_tests {
 
@@ -19,7 +18,6 @@ CardScript saaCard() {
 
 CardPultTest::CardPultTest() : cards(captureCards()) {
   cards.clock = &CardPultClock::now;
-  cards.saaFilterIid = cardpult::kIidSaa713xFilter;
 }
 
 void CardPultTest::TearDown() {
