@@ -1,7 +1,6 @@
 // The shared fixture of cardpult's Wine tests.
 #include "cardpult_fixture.h"
 
-
 namespace wine_tests {
 
 CardScript driverCard(uint32_t sets) {
