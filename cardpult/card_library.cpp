@@ -5,6 +5,7 @@
 
 #include "key_tables.h"
 #include "version_strings.h"
+#include "video_inputs.h"
 
 namespace cardpult {
 
@@ -46,15 +47,7 @@ PultMembers* CardLibrary::Assign(PultMembers* self, const PultMembers* other) {
 }
 
 void CardLibrary::FillDeviceList() {
-  Handle enumerator = nullptr;
-  if (p_.OpenVideoInputCategory(&enumerator) != kS_OK) {
-    Release(&enumerator);
-    return;
-  }
-  p_.ResetEnumerator(enumerator);
-  Handle moniker = nullptr;
-  for (uint32_t position = 0; position < kDeviceSlots && p_.NextMoniker(enumerator, &moniker) == kS_OK;
-       ++position) {
+  ForEachVideoInput(p_, [this](uint32_t position, Handle moniker) {
     std::string name;
     if (p_.ReadFriendlyName(moniker, &name) == kS_OK) {
       // Cut to 259 bytes and terminated; the slot was zeroed before the list was filled.
@@ -62,9 +55,8 @@ void CardLibrary::FillDeviceList() {
       std::strncpy(list.slots[position], name.c_str(), kDeviceSlotBytes - 1);
       ++list.count;
     }
-    Release(&moniker);
-  }
-  Release(&enumerator);
+    return position + 1 == kDeviceSlots;  // no device is asked for past the last slot
+  });
 }
 
 char* CardLibrary::GetDeviceName(PultMembers*, unsigned long index) {
@@ -75,26 +67,18 @@ char* CardLibrary::GetDeviceName(PultMembers*, unsigned long index) {
 long CardLibrary::SelectDevice(PultMembers* self, unsigned long index) {
   if (index >= list.count) return kErrorNoMoreItems;
   ReleaseSelection();
-  Handle enumerator = nullptr;
-  const HResult opened = p_.OpenVideoInputCategory(&enumerator);
+  // Every moniker counts a position, named or not.
+  const HResult opened = ForEachVideoInput(p_, [&](uint32_t position, Handle moniker) {
+    if (position != index) return false;
+    Handle filter = nullptr;
+    if (!Failed(p_.BindFilter(moniker, &filter)) && filter) state.filter = filter;
+    else Release(&filter);
+    return true;
+  });
   if (opened != kS_OK) {
-    Release(&enumerator);
     self->cardFamily = state.cardFamily;
     return opened;
   }
-  p_.ResetEnumerator(enumerator);
-  Handle moniker = nullptr;
-  for (unsigned long position = 0; p_.NextMoniker(enumerator, &moniker) == kS_OK; ++position) {
-    if (position == index) {
-      Handle filter = nullptr;
-      if (!Failed(p_.BindFilter(moniker, &filter)) && filter) state.filter = filter;
-      else Release(&filter);
-      Release(&moniker);
-      break;
-    }
-    Release(&moniker);  // monikers skipped while counting positions
-  }
-  Release(&enumerator);
   if (!state.filter) {
     self->cardFamily = state.cardFamily;
     return kE_FAIL;

@@ -2,6 +2,7 @@
 #include "conexant_board.h"
 
 #include "request_buffers.h"
+#include "video_inputs.h"
 
 namespace cardpult {
 
@@ -12,33 +13,18 @@ void ConexantBoard::LoadFriendlyNames() {
 
 bool ConexantBoard::FindFilterByName(const std::string& name, int32_t index, Handle* filter) {
   *filter = nullptr;
-  Handle enumerator = nullptr;
-  if (platform_.OpenVideoInputCategory(&enumerator) != kS_OK) {
-    if (enumerator) platform_.Release(enumerator);
-    return false;
-  }
-  platform_.ResetEnumerator(enumerator);
   int32_t equalNames = 0;
-  Handle moniker = nullptr;
-  while (platform_.NextMoniker(enumerator, &moniker) == kS_OK) {
+  ForEachVideoInput(platform_, [&](uint32_t, Handle moniker) {
     std::string friendly;
     // A device whose name is not read never matches (no name is carried over from another one).
     const bool read = platform_.ReadFriendlyName(moniker, &friendly) >= 0;
-    if (read && friendly.size() < kConexantNameBuffer && friendly == name) {
-      if (equalNames == index) {
-        Handle bound = nullptr;
-        if (platform_.BindFilter(moniker, &bound) >= 0 && bound) *filter = bound;
-        else if (bound) platform_.Release(bound);
-        platform_.Release(moniker);
-        moniker = nullptr;
-        break;
-      }
-      ++equalNames;
-    }
-    platform_.Release(moniker);
-    moniker = nullptr;
-  }
-  platform_.Release(enumerator);
+    if (!read || friendly.size() >= kConexantNameBuffer || friendly != name) return false;
+    if (equalNames++ != index) return false;
+    Handle bound = nullptr;
+    if (platform_.BindFilter(moniker, &bound) >= 0 && bound) *filter = bound;
+    else if (bound) platform_.Release(bound);
+    return true;
+  });
   return *filter != nullptr;
 }
 
