@@ -83,11 +83,7 @@ long CardLibrary::SelectDevice(PultMembers* self, unsigned long index) {
     self->cardFamily = state.cardFamily;
     return kE_FAIL;
   }
-  Handle propertySet = nullptr;
-  HResult query = p_.QueryInterface(state.filter, Iface::KsPropertySet, &propertySet);
-  if (!Failed(query) && !propertySet) query = kE_NOINTERFACE;
-  if (!Failed(query)) state.propertySet = propertySet;
-  else Release(&propertySet);
+  const HResult query = HoldPropertySet();
   if (!Failed(query) && Classify()) {
     self->cardFamily = state.cardFamily;
     return 0;
@@ -123,11 +119,14 @@ HResult CardLibrary::HoldPropertySet() {
   if (state.propertySet) return kS_OK;
   if (!state.filter) return kE_FAIL;
   Handle propertySet = nullptr;
-  const HResult query = p_.QueryInterface(state.filter, Iface::KsPropertySet, &propertySet);
-  if (Failed(query)) return query;
-  if (!propertySet) return kE_NOINTERFACE;
+  HResult query = p_.QueryInterface(state.filter, Iface::KsPropertySet, &propertySet);
+  if (!Failed(query) && !propertySet) query = kE_NOINTERFACE;
+  if (Failed(query)) {
+    Release(&propertySet);
+    return query;
+  }
   state.propertySet = propertySet;
-  return kS_OK;
+  return query;  // a success other than S_OK is the selection's answer when no family is recognised
 }
 
 HResult CardLibrary::GetKsProperty(PropSet set, uint32_t property, void* instance, uint32_t instanceSize,
