@@ -1,6 +1,8 @@
 // The norvik receive loop without its library.
 #include "norvik_read.h"
 
+#include "code_delivery.h"
+
 namespace kavrel {
 namespace {
 
@@ -16,11 +18,7 @@ NorvikRead::NorvikRead(int64_t ticksPerSecond, const Settings& settings, CodeSin
 NorvikNext NorvikRead::read(int32_t value, int64_t now) {
   if (value == kEndOfRun) return NorvikNext::End;
   if (value == kNoKey) return NorvikNext::ReadAtOnce;
-  if (!pacer_.admit(now, settings_.callbackFrequency())) return NorvikNext::PauseThenRead;
-  const bool repeat = pacer_.isRepeat(settings_.repeatGap());
-  pacer_.beforeCall();
-  pacer_.afterCall(sink_.deliver(value, repeat));
-  return NorvikNext::ReadAtOnce;
+  return deliverPacedCode(pacer_, settings_, sink_, value, now) ? NorvikNext::ReadAtOnce : NorvikNext::PauseThenRead;
 }
 
 }  // namespace kavrel

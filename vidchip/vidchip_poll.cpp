@@ -1,6 +1,8 @@
 // The vidchip receive loop without its library.
 #include "vidchip_poll.h"
 
+#include "code_delivery.h"
+
 namespace kavrel {
 namespace {
 
@@ -14,11 +16,7 @@ VidchipPoll::VidchipPoll(int64_t ticksPerSecond, const Settings& settings, CodeS
 
 bool VidchipPoll::poll(uint8_t keyByte, int64_t now) {
   if (keyByte == 0) return true;
-  if (!pacer_.admit(now, settings_.callbackFrequency())) return true;
-  const bool repeat = pacer_.isRepeat(settings_.repeatGap());
-  pacer_.beforeCall();
-  pacer_.afterCall(sink_.deliver(keyByte, repeat));
-  return false;
+  return !deliverPacedCode(pacer_, settings_, sink_, keyByte, now);
 }
 
 }  // namespace kavrel
