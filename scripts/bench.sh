@@ -26,7 +26,8 @@ frame="$out/frame.csv"
 
 rm -f "$out/fidelity.txt" "$out/idle.txt" "$out/latency.txt"
 windows_figures="$root/tools/bench/windows-figures.sh $root/build $out"
-if "$root/scripts/needs-vm.sh"; then
+route=$("$root/scripts/windows-route.sh")
+if [ "$route" = vm ]; then
   echo "The Windows figures are measured in a virtual machine (see \"Machines that cannot run 32-bit programs\" in the README)."
   "$root/tools/vm/prepare.sh" "$root/build/vm" >/dev/null
   "$root/tools/vm/run.sh" "$root/build/vm" --tmpfs "$root/build/wineprefix" -- $windows_figures ||

@@ -10,7 +10,8 @@ cmake --build "$root/build" -j "$(nproc)"
 echo
 echo "Deliverables in $root/dist:"
 "$root/build/tools/deliverables/check-deliverables" "$root/dist"
-if "$root/scripts/needs-vm.sh"; then
+route=$("$root/scripts/windows-route.sh")
+if [ "$route" = vm ]; then
   echo
   echo "The demonstration runs in a virtual machine (see \"Machines that cannot run 32-bit programs\" in the README)."
   "$root/tools/vm/prepare.sh" "$root/build/vm"

@@ -9,7 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" -j "$(nproc)"
 cd "$root/build"
-if ! "$root/scripts/needs-vm.sh"; then
+route=$("$root/scripts/windows-route.sh")
+if [ "$route" = here ]; then
   exec ctest --output-on-failure -j "$(nproc)" "$@"
 fi
 status=0

@@ -4,7 +4,8 @@
 # arguments go to CTest.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-if ! "$root/scripts/needs-vm.sh"; then
+route=$("$root/scripts/windows-route.sh")
+if [ "$route" = here ]; then
   exec ctest --output-on-failure -j "$(nproc)" -L windows "$@"
 fi
 echo "The Windows tests run in a virtual machine (see \"Machines that cannot run 32-bit programs\" in the README)."

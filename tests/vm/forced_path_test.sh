@@ -4,6 +4,10 @@
 # writes its results beside the copy and not over those of the CTest that runs this test.
 #   forced_path_test.sh BUILD_DIR SCRATCH_DIR CTEST_REGEX
 set -eu
+if [ "${KAVREL_VM:-}" != 1 ]; then
+  echo "skipped: the forced run through the virtual machine is made where KAVREL_VM=1 asks for it"
+  exit 77
+fi
 build=$1
 regex=$3
 here=$(cd "$(dirname "$0")" && pwd)

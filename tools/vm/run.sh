@@ -7,11 +7,17 @@
 #   run.sh VM_DIR [--timeout SECONDS] [--boot-timeout SECONDS] [--tmpfs DIR]... -- COMMAND [ARGS...]
 # --tmpfs mounts a fresh tmpfs over DIR inside the machine (faster than the shared filesystem for
 # scratch such as a Wine prefix; nothing written there comes back).
+# Where /dev/kvm is offered, KVM has to prove itself: its guest must print its first line within
+# a few seconds, or the machine boots again with TCG (software emulation), and KVM is not tried
+# again until this machine restarts. KAVREL_VM_ACCEL=kvm or tcg forces either, unproved.
+# For tests: KAVREL_VM_QEMU names another QEMU program, KAVREL_VM_KVM_DEVICE another KVM device.
 set -euo pipefail
 vm=$(cd "$1" && pwd)
 shift
 timeout=3600
 boot_timeout=300
+# A working KVM prints the kernel's first line well within a second, even on a loaded machine.
+sign_of_life_timeout=5
 tmpfs_dirs=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -28,10 +34,22 @@ fail() {
   echo "kavrel-vm: $*" >&2
   exit 125
 }
+say() {
+  echo "kavrel-vm: $*" >&2
+}
 [ -f "$vm/ready" ] || fail "$vm is not prepared (tools/vm/prepare.sh)"
-qemu=$(command -v qemu-system-x86_64) || fail "qemu-system-x86_64 is missing (package qemu-system-x86)"
+if [ -n "${KAVREL_VM_QEMU:-}" ]; then
+  qemu=$KAVREL_VM_QEMU
+else
+  qemu=$(command -v qemu-system-x86_64) || fail "qemu-system-x86_64 is missing (package qemu-system-x86)"
+fi
 virtiofsd=/usr/lib/qemu/virtiofsd
 [ -x "$virtiofsd" ] || fail "$virtiofsd is missing (package qemu-system-x86)"
+kvm_device=${KAVREL_VM_KVM_DEVICE:-/dev/kvm}
+case ${KAVREL_VM_ACCEL:-} in
+  "" | kvm | tcg) ;;
+  *) fail "KAVREL_VM_ACCEL=${KAVREL_VM_ACCEL} is neither kvm nor tcg" ;;
+esac
 
 # The run directory must be on the shared filesystem; the socket may not (its path is short).
 mkdir -p "$vm/runs"
@@ -69,30 +87,86 @@ trap 'exit 130' INT TERM
 } > "$run/command.sh"
 : > "$run/output"
 
-"$virtiofsd" --socket-path="$sockets/fs" -o source=/ -o sandbox=chroot -o cache=always \
-  </dev/null >"$run/virtiofsd.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -S "$sockets/fs" ] && break; sleep 0.05; done
-[ -S "$sockets/fs" ] || { cat "$run/virtiofsd.log" >&2; fail "virtiofsd did not start"; }
-
 cpus=$(nproc)
 [ "$cpus" -gt 8 ] && cpus=8
 memory=4096
-if [ -w /dev/kvm ]; then
-  accel=(-accel kvm -cpu host)
-else
-  # SMAP off: with it, QEMU 7.2's emulation oopses the guest kernel at a 32-bit iret.
-  accel=(-accel tcg,thread=multi -cpu max,smap=off,la57=off)
+# Starts the file server and the machine with the given accelerator; the machine's pid in $machine.
+# Each machine needs a file server of its own: it serves one connection.
+boot() {
+  rm -f "$sockets/fs"
+  "$virtiofsd" --socket-path="$sockets/fs" -o source=/ -o sandbox=chroot -o cache=always \
+    </dev/null >"$run/virtiofsd.log" 2>&1 &
+  file_server=$!
+  pids+=("$file_server")
+  for _ in $(seq 100); do [ -S "$sockets/fs" ] && break; sleep 0.05; done
+  [ -S "$sockets/fs" ] || { cat "$run/virtiofsd.log" >&2; fail "virtiofsd did not start"; }
+  local accel
+  case $1 in
+    kvm) accel=(-accel kvm -cpu host) ;;
+    # SMAP off: with it, QEMU 7.2's emulation oopses the guest kernel at a 32-bit iret.
+    tcg) accel=(-accel tcg,thread=multi -cpu max,smap=off,la57=off) ;;
+  esac
+  : > "$run/console.log"
+  "$qemu" -machine q35 "${accel[@]}" -smp "$cpus" -m "$memory" -nodefaults -display none -no-reboot \
+    -object memory-backend-memfd,id=memory,size=${memory}M,share=on -numa node,memdev=memory \
+    -chardev socket,id=shared-root,path="$sockets/fs" -device vhost-user-fs-pci,chardev=shared-root,tag=kavrel-root \
+    -serial file:"$run/console.log" -monitor none \
+    -kernel "$vm/vmlinuz" -initrd "$vm/initramfs.cpio" \
+    -append "console=ttyS0 rdinit=/init panic=-1 mitigations=off tsc=reliable kavrel.run=$run" \
+    </dev/null >"$run/qemu.log" 2>&1 &
+  machine=$!
+  pids+=("$machine")
+}
+
+# Stops the machine and its file server (a machine that failed to prove itself).
+halt() {
+  kill -KILL "$machine" "$file_server" 2>/dev/null || true
+  wait "$machine" "$file_server" 2>/dev/null || true
+}
+
+# Waits for the guest kernel's first line on the console: 0 when it came; 1 when the machine
+# stayed silent for the whole limit or ended first, with the reason in $silence.
+shows_life() {
+  local deadline=$((SECONDS + sign_of_life_timeout))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    [ -s "$run/console.log" ] && return 0
+    if ! kill -0 "$machine" 2>/dev/null; then
+      silence="QEMU ended at once: $(tail -n 1 "$run/qemu.log")"
+      return 1
+    fi
+    sleep 0.1
+  done
+  silence="its guest showed no sign of life within $sign_of_life_timeout s"
+  return 1
+}
+
+# KVM that failed here is remembered for this boot of the machine only.
+kvm_verdict=$vm/kvm-failed
+boot_id=$(cat /proc/sys/kernel/random/boot_id 2>/dev/null || echo unknown)
+accel=tcg
+if [ "${KAVREL_VM_ACCEL:-}" = kvm ]; then
+  accel=kvm
+elif [ -z "${KAVREL_VM_ACCEL:-}" ] && [ -w "$kvm_device" ]; then
+  if [ "$(cat "$kvm_verdict" 2>/dev/null)" = "$boot_id $kvm_device" ]; then
+    say "KVM did not work here earlier; booting with TCG (software emulation), which is slower"
+  else
+    accel=kvm-on-trial
+  fi
 fi
-"$qemu" -machine q35 "${accel[@]}" -smp "$cpus" -m "$memory" -nodefaults -display none -no-reboot \
-  -object memory-backend-memfd,id=memory,size=${memory}M,share=on -numa node,memdev=memory \
-  -chardev socket,id=shared-root,path="$sockets/fs" -device vhost-user-fs-pci,chardev=shared-root,tag=kavrel-root \
-  -serial file:"$run/console.log" -monitor none \
-  -kernel "$vm/vmlinuz" -initrd "$vm/initramfs.cpio" \
-  -append "console=ttyS0 rdinit=/init panic=-1 mitigations=off tsc=reliable quiet kavrel.run=$run" \
-  </dev/null >"$run/qemu.log" 2>&1 &
-machine=$!
-pids+=("$machine")
+if [ "$accel" = kvm-on-trial ]; then
+  boot kvm
+  if shows_life; then
+    accel=kvm
+  else
+    halt
+    say "KVM does not work here ($silence); booting with TCG (software emulation) instead, which is slower"
+    echo "$boot_id $kvm_device" > "$kvm_verdict"
+    accel=tcg
+    boot tcg
+  fi
+else
+  boot "$accel"
+fi
 
 tail -n +1 -F -s 0.2 --pid="$machine" "$run/output" 2>/dev/null &
 pids+=($!)
@@ -111,7 +185,7 @@ while kill -0 "$machine" 2>/dev/null; do
     kill -TERM "$machine" 2>/dev/null || true
     break
   fi
-  sleep 1
+  sleep 0.2
 done
 wait "$machine" 2>/dev/null || true
 wait "$follower" 2>/dev/null || true
@@ -121,7 +195,7 @@ if [ -z "$problem" ] && [ -f "$run/status" ]; then
 fi
 [ -n "$problem" ] || problem="the virtual machine stopped without an exit status"
 {
-  echo "kavrel-vm: $problem"
+  echo "kavrel-vm: $problem (accelerator: $accel)"
   if [ -s "$run/qemu.log" ]; then echo "--- QEMU:"; tail -n 20 "$run/qemu.log"; fi
   if [ -s "$run/console.log" ]; then
     # A panic's reason comes before its stack trace, which alone would fill the last lines.
