@@ -18,6 +18,10 @@ case "$action" in
       wineserver -w
       touch "$prefix/.kavrel-ready"
     fi
+    # A server still running for the prefix (an interrupted run's, with its programs) would make
+    # the persistent one refuse to start: end it and wait until it has gone.
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    wineserver -w </dev/null >/dev/null 2>&1
     # The server and the services the first program starts must not hold a test's output open,
     # or CTest waits for them; start them here with no output at all.
     wineserver -p </dev/null >/dev/null 2>&1
