@@ -120,6 +120,13 @@ static void own_tmp_keeping(const char* run) {
 // What programs expect of a running system; Wine's server sockets must not live on the shared
 // filesystem, so /tmp is the guest's own.
 static void prepare_system(const char* run) {
+  // devtmpfs lacks the links that udev would make; shells need /dev/fd for process substitution.
+  const char* links[][2] = {{"/proc/self/fd", "/dev/fd"},
+                            {"/proc/self/fd/0", "/dev/stdin"},
+                            {"/proc/self/fd/1", "/dev/stdout"},
+                            {"/proc/self/fd/2", "/dev/stderr"}};
+  for (size_t i = 0; i < sizeof links / sizeof *links; ++i)
+    if (symlink(links[i][0], links[i][1]) != 0 && errno != EEXIST) give_up(links[i][1]);
   must_mount("devpts", "/dev/pts", "devpts", MS_NOSUID | MS_NOEXEC, "gid=5,mode=620,ptmxmode=666");
   must_mount("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777");
   must_mount("tmpfs", "/run", "tmpfs", MS_NOSUID | MS_NODEV, "mode=755");
