@@ -60,22 +60,26 @@ int WINAPI Start(RemoteCodeCallback callback) { return startReceiver(callback, n
 int WINAPI Stop() {
   HANDLE thread = nullptr;
   unsigned startsSeen;
+  bool loopEnded = true;  // no thread of a Start to wait for
   {
     std::lock_guard<CriticalSection> lock(handlesLock);
     if (stopEvent) SetEvent(stopEvent);
     startsSeen = startsSoFar;
     // Our own handle to wait on, so that a new Start may replace the kept one meanwhile.
     if (receiverThread &&
-        !DuplicateHandle(GetCurrentProcess(), receiverThread, GetCurrentProcess(), &thread, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        !DuplicateHandle(GetCurrentProcess(), receiverThread, GetCurrentProcess(), &thread, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
       thread = nullptr;
+      loopEnded = false;
+    }
   }
   if (thread) {
-    WaitForSingleObject(thread, INFINITE);
+    loopEnded = WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0;
     CloseHandle(thread);
   }
   std::lock_guard<CriticalSection> lock(handlesLock);
-  // A Start that came while we waited owns the handles and the driver now.
-  if (startsSoFar == startsSeen) {
+  // The driver is closed only under a loop known to have ended; a Start that came while we
+  // waited owns the handles and the driver now.
+  if (loopEnded && startsSoFar == startsSeen) {
     if (receiverThread) CloseHandle(receiverThread);
     receiverThread = nullptr;
     closeKavrelDriver();

@@ -29,8 +29,9 @@ void disableOthers(HKEY plugins) {
     char name[32];
     DWORD length = sizeof name;
     const LONG result = RegEnumKeyExA(plugins, index, name, &length, nullptr, nullptr, nullptr, nullptr);
-    if (result == ERROR_NO_MORE_ITEMS) return;
-    if (result != ERROR_SUCCESS) continue;  // a name longer than 31 characters is skipped
+    if (result == ERROR_MORE_DATA) continue;  // a name longer than 31 characters is skipped
+    // The end of the list, or a key deleted under the walk, which answers so at every index.
+    if (result != ERROR_SUCCESS) return;
     if (lstrcmpiA(name, kOwnSubkey) == 0) continue;
     HKEY other = nullptr;
     if (RegOpenKeyExA(plugins, name, 0, KEY_ALL_ACCESS, &other) != ERROR_SUCCESS) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "import_patch.h"
 #include "jni_host.h"
 #include "plugin_library.h"
 #include "resource_snapshot.h"
@@ -59,6 +60,35 @@ TEST_F(DirectInterfaceTest, StopEndsTheLoopWithinOneWaitAndReturnsOnceTheStartin
     EXPECT_EQ(d.code, 0x55);
     EXPECT_NE(d.thread, GetCurrentThreadId()) << "called back on the thread that ran Start";
   }
+}
+
+// Stop's own copy of the receiving thread's handle is refused; Start's copy of its own thread is not.
+BOOL WINAPI duplicateOnlyTheCurrentThread(HANDLE fromProcess, HANDLE source, HANDLE toProcess, HANDLE* target,
+                                          DWORD access, BOOL inherit, DWORD options) {
+  if (source != GetCurrentThread()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return DuplicateHandle(fromProcess, source, toProcess, target, access, inherit, options);
+}
+
+TEST_F(DirectInterfaceTest, StopThatCannotWaitForTheLoopLeavesTheDriverOpenUntilAStopThatCan) {
+  f.machine.holdFrom(ms(100));
+  serialline::ImportPatch refusal;
+  ASSERT_NE(refusal.replace(f.dll.module(), "DuplicateHandle", reinterpret_cast<void*>(&duplicateOnlyTheCurrentThread)),
+            nullptr);
+  const TunerFixture::Run run = f.startThenStop(&TunerFixture::recordCode, 0);
+  EXPECT_EQ(run.stopResult, 0);
+  EXPECT_EQ(run.startResult, 1) << "the loop still ends at the stop event";
+  TunerMachine::Record r = f.machine.record();
+  EXPECT_EQ(r.driverCloses, 0) << "the driver was closed under a loop that Stop did not wait for";
+  EXPECT_EQ(r.requestsAfterStop, 0);
+
+  refusal.restore();
+  EXPECT_EQ(f.api.Stop(), 0);
+  r = f.machine.record();
+  EXPECT_EQ(r.driverCloses, 1) << "a Stop that could wait for the ended loop closes the driver";
+  EXPECT_FALSE(r.driverOpen);
 }
 
 TEST_F(DirectInterfaceTest, WithoutACardStartReturnsAtOnceAndGetLastCodeFollowsTheThread) {

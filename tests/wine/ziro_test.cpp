@@ -122,6 +122,12 @@ LONG WINAPI setUnlessNamed(HKEY key, LPCSTR name, DWORD reserved, DWORD type, co
   if (name && setFailsFor == name) return ERROR_ACCESS_DENIED;
   return RegSetValueExA(key, name, reserved, type, data, size);
 }
+// The Plug-Ins key deleted under the walk answers "key deleted" at every index. A walk that does
+// not end there gets "no more items" after a thousand, so that the fault fails the test, not the run.
+std::atomic<int> enumerations{0};
+LONG WINAPI enumerateDeletedKey(HKEY, DWORD, LPSTR, LPDWORD, LPDWORD, LPSTR, LPDWORD, PFILETIME) {
+  return ++enumerations > 1000 ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
+}
 HWND WINAPI noWindow(DWORD, LPCSTR, LPCSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE, LPVOID) {
   SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   return nullptr;
@@ -373,6 +379,19 @@ TEST_F(ZiroTest, ARegistryCallThatFailsShowsTheRegistryBoxAndTheRunGoesOn) {
     EXPECT_EQ(filename("Kavrel"), c.filenameStored ? wine_tests::distPath("ziro.dll") : "<none>");
     EXPECT_FALSE(runValuePresent());
   }
+}
+
+TEST_F(ZiroTest, AWalkOverAPlugInsKeyDeletedMeanwhileEndsAtTheFirstAnswer) {
+  serialline::ImportPatch deleted;
+  ASSERT_NE(deleted.replace(dll.module(), "RegEnumKeyExA", reinterpret_cast<void*>(&enumerateDeletedKey)), nullptr);
+  plugIns({"Winamp"});
+  enumerations = 0;
+  ASSERT_TRUE(start());
+  stop();
+  EXPECT_EQ(result.load(), 0);
+  EXPECT_EQ(enumerations.load(), 1) << "the walk went on past the deleted key's answer";
+  EXPECT_EQ(enabled("Winamp"), 1) << "nothing was walked";
+  EXPECT_EQ(enabled("Kavrel"), 1) << "the rest of the registry step still ran";
 }
 
 // Without its window nativeRun still enters its loop, which then takes the thread's own messages:
