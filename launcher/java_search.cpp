@@ -2,11 +2,8 @@
 #include "java_search.h"
 
 std::vector<std::wstring> javaCandidates(const JavaSearchPlaces& places) {
-  const std::wstring system16 =
-      kavrel::isAbsoluteFolder(places.windowsDirectory) ? kavrel::inFolder(places.windowsDirectory, L"System") : L"";
   std::vector<std::wstring> candidates;
-  for (const std::wstring& folder : kavrel::absoluteFolders(
-           {places.programDirectory, places.systemDirectory, system16, places.windowsDirectory}, places.pathVariable))
+  for (const std::wstring& folder : kavrel::programSearchFolders(places))
     candidates.push_back(kavrel::inFolder(folder, L"java.exe"));
   return candidates;
 }

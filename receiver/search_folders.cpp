@@ -15,6 +15,12 @@ std::wstring withoutQuotes(const std::wstring& entry) {
   return bare;
 }
 
+// Found there by the platform's own search, where older installers still put libraries.
+std::wstring sixteenBitSystemDirectory(const SearchPlaces& places) {
+  if (!isAbsoluteFolder(places.windowsDirectory)) return L"";
+  return inFolder(places.windowsDirectory, L"System");
+}
+
 }  // namespace
 
 bool isAbsoluteFolder(const std::wstring& folder) {
@@ -43,8 +49,15 @@ std::wstring inFolder(const std::wstring& folder, const std::wstring& fileName) 
   return folder + L"\\" + fileName;
 }
 
-std::vector<std::wstring> librarySearchFolders(const SearchPlaces& places) {
-  return absoluteFolders({places.programDirectory, places.systemDirectory, places.windowsDirectory},
+std::vector<std::wstring> programSearchFolders(const SearchPlaces& places) {
+  return absoluteFolders(
+      {places.programDirectory, places.systemDirectory, sixteenBitSystemDirectory(places), places.windowsDirectory},
+      places.pathVariable);
+}
+
+std::vector<std::wstring> librarySearchFolders(const SearchPlaces& places, const std::wstring& pluginDirectory) {
+  return absoluteFolders({places.programDirectory, places.systemDirectory, sixteenBitSystemDirectory(places),
+                          places.windowsDirectory, pluginDirectory},
                          places.pathVariable);
 }
 

@@ -28,8 +28,13 @@ std::vector<std::wstring> absoluteFolders(const std::vector<std::wstring>& fixed
 // folder and fileName joined by one backslash.
 std::wstring inFolder(const std::wstring& folder, const std::wstring& fileName);
 
-// Where a maker's library is looked for: the program's directory, the system directory, the
-// Windows directory, then PATH.
-std::vector<std::wstring> librarySearchFolders(const SearchPlaces& places);
+// The platform's order for a search by file name without the current directory: the program's
+// directory, the system directory, the 16-bit system directory (the Windows directory's
+// "System"), the Windows directory, then PATH.
+std::vector<std::wstring> programSearchFolders(const SearchPlaces& places);
+
+// Where a maker's library is looked for: the same order, with the folder the plug-in itself was
+// loaded from where the platform would take the current directory, just before PATH.
+std::vector<std::wstring> librarySearchFolders(const SearchPlaces& places, const std::wstring& pluginDirectory);
 
 }  // namespace kavrel

@@ -1,4 +1,5 @@
-// Loads a vendor library from the platform's folders, the current directory left out.
+// Loads a vendor library from the platform's folders and the plug-in's own, the current
+// directory left out.
 #include "vendor_library.h"
 
 #include <optional>
@@ -12,10 +13,13 @@ namespace kavrel {
 HMODULE loadVendorLibrary(const char* fileName) {
   const std::wstring name(fileName, fileName + std::char_traits<char>::length(fileName));  // an ASCII file name
   const std::optional<std::wstring> program = ownDirectory();
-  for (const std::wstring& folder : librarySearchFolders(searchPlaces(program ? *program : L""))) {
+  const std::optional<std::wstring> plugin = linkedModuleDirectory();
+  for (const std::wstring& folder :
+       librarySearchFolders(searchPlaces(program.value_or(L"")), plugin.value_or(L""))) {
     const std::wstring path = inFolder(folder, name);
     if (!isExistingFile(path)) continue;
-    // The library's own dependencies are then looked for beside it, as a bare-name load would.
+    // The library's own imports are then looked for in its folder first, then as the platform
+    // looks for any library's.
     if (HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) return module;
   }
   return nullptr;

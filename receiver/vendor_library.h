@@ -1,5 +1,6 @@
-// Loads a vendor library by its file name from the folders where its maker installs it, never
-// from the current directory, and without changing how the rest of the process finds libraries.
+// Loads a vendor library by its file name from the folders where its maker installs it or the
+// user copies it (beside the plug-in), never from the current directory as such, and without
+// changing how the rest of the process finds libraries.
 #pragma once
 
 #include <windows.h>

@@ -1,6 +1,7 @@
 // The shipped beholder DLL on a stand-in BeholdRC.dll: the library bound at load from the
-// platform's folders only, the tuner message, card opening, the codes that are keys, the 30 ms
-// polling and the pacing on a virtual clock, and UnInit at unload.
+// platform's folders and the plug-in's own, never the current directory; the tuner message, card
+// opening, the codes that are keys, the 30 ms polling and the pacing on a virtual clock, and UnInit
+// at unload.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -32,9 +33,8 @@ class BeholderTest : public PluginOnStandinTest<BeholdRcControl> {
   BeholderTest() : PluginOnStandinTest("Beholder", PutEventForms::Array) {}
 
   void load(Library library) {
-    placeStandin(library, "BeholdRC.dll");
+    loadOnStandin(library, "BeholdRC.dll", "beholder.dll");
     if (control) control->record.clock = &VirtualClock::now;
-    loadPlugin("beholder.dll");
     clock->endRunWhen = [this] { return control && control->codesUsedUp; };
   }
 
@@ -54,12 +54,32 @@ TEST_F(BeholderTest, SettingsNativesStoreAnyValue) {
   expectSettingsNatives(*dll, "Beholder", host, host.newReceiver(PutEventForms::Array));
 }
 
-struct MissingCase {
+struct PlaceCase {
   const char* name;
   BeholderTest::Library library;
 };
 
-class BeholderWithoutLibraryTest : public BeholderTest, public testing::WithParamInterface<MissingCase> {};
+std::string placeName(const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; }
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
+
+class BeholderFindingLibraryTest : public BeholderTest, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(BeholderFindingLibraryTest, TakesItAndDeliversKeys) {
+  load(GetParam().library);
+  script(1, {1}, {5});
+  ASSERT_TRUE(run());
+  EXPECT_EQ(boxes.boxes().size(), 0u) << "the tuner message";
+  EXPECT_EQ(trains(), (std::vector<Train>{{5}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, BeholderFindingLibraryTest,
+                         testing::Values(PlaceCase{"InTheSixteenBitSystemFolder",
+                                                   BeholderTest::Library::InSixteenBitSystemFolder},
+                                         PlaceCase{"BesideThePluginWithTheCurrentDirectoryElsewhere",
+                                                   BeholderTest::Library::BesideThePlugin}),
+                         placeName);
+
+class BeholderWithoutLibraryTest : public BeholderTest, public testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(BeholderWithoutLibraryTest, LoadingSucceedsAndEveryRunShowsTheTunerMessage) {
   load(GetParam().library);
@@ -84,11 +104,11 @@ TEST_P(BeholderWithoutLibraryTest, LoadingSucceedsAndEveryRunShowsTheTunerMessag
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, BeholderWithoutLibraryTest,
-                         testing::Values(MissingCase{"Missing", BeholderTest::Library::Missing},
-                                         MissingCase{"WithoutUnInit", BeholderTest::Library::IncompleteOnPath},
-                                         MissingCase{"OnlyInTheCurrentDirectory",
-                                                     BeholderTest::Library::InCurrentDirectory}),
-                         [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+                         testing::Values(PlaceCase{"Missing", BeholderTest::Library::Missing},
+                                         PlaceCase{"WithoutUnInit", BeholderTest::Library::IncompleteOnPath},
+                                         PlaceCase{"OnlyInTheCurrentDirectory",
+                                                   BeholderTest::Library::InCurrentDirectory}),
+                         placeName);
 
 TEST_F(BeholderTest, OpensTheFirstCardThatAcceptsOrShowsTheTunerMessage) {
   const struct {

@@ -1,6 +1,7 @@
 // The shipped usbkeys DLL on a stand-in mivor.dll: the library loaded at nativeRun from the
-// platform's folders only, the driver message and the error mode, the statuses and byte counts,
-// cleaning and pacing on a virtual clock, and the receiver's recovery.
+// platform's folders and the plug-in's own, never the current directory; the driver message and
+// the error mode, the statuses and byte counts, cleaning and pacing on a virtual clock, and the
+// receiver's recovery.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -43,12 +44,11 @@ class UsbkeysTest : public PluginOnStandinTest<MivorControl> {
   UsbkeysTest() : PluginOnStandinTest("IgorPlug", PutEventForms::Array) { SetErrorMode(0); }
 
   void load(Library library) {
-    placeStandin(library, "mivor.dll");
+    loadOnStandin(library, "mivor.dll", "usbkeys.dll");
     if (control) {
       control->record.clock = &VirtualClock::now;
       control->record.count = 0;
     }
-    loadPlugin("usbkeys.dll");
     host.setClock(&VirtualClock::now);
   }
   void script(const std::vector<MivorRead>& reads) {
@@ -68,6 +68,16 @@ class UsbkeysTest : public PluginOnStandinTest<MivorControl> {
 TEST_F(UsbkeysTest, SettingsNativesStoreAnyValue) {
   load(UsbkeysTest::Library::OnPath);
   expectSettingsNatives(*dll, "IgorPlug", host, host.newReceiver(PutEventForms::Array));
+}
+
+// The plug-in loaded from a folder that is not the program's, as the application loads it, and
+// the current directory elsewhere: a library the user copied beside the plug-in is taken.
+TEST_F(UsbkeysTest, TakesTheLibraryBesideThePlugin) {
+  load(Library::BesideThePlugin);
+  script({batch({200, 128, 255})});
+  ASSERT_TRUE(run());
+  EXPECT_EQ(boxes.boxes().size(), 0u) << "the driver message";
+  EXPECT_EQ(trains(), (std::vector<Train>{{200, 128, 255}}));
 }
 
 struct MissingCase {

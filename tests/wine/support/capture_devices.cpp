@@ -107,14 +107,7 @@ ConexantNames::ConexantNames(const char* pciName, const char* usbName) {
 
 ConexantNames::~ConexantNames() { RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Conexant"); }
 
-DriverFile::DriverFile(const char* standin, const char* name) {
-  char windows[MAX_PATH];
-  GetWindowsDirectoryA(windows, MAX_PATH);
-  path_ = std::string(windows) + "\\system32\\drivers\\" + name;
-  EXPECT_TRUE(CopyFileA(testFolder(std::string("capture_cards\\") + standin).c_str(), path_.c_str(), FALSE))
-      << standin << " to " << path_ << ": error " << GetLastError();
-}
-
-DriverFile::~DriverFile() { DeleteFileA(path_.c_str()); }
+DriverFile::DriverFile(const char* standin, const char* name)
+    : file_(testFolder(std::string("capture_cards\\") + standin), windowsFolder() + "\\system32\\drivers\\" + name) {}
 
 }  // namespace wine_tests

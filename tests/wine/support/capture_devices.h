@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "capture_cards_control.h"
+#include "test_folders.h"
 
 namespace wine_tests {
 
@@ -52,12 +53,9 @@ class ConexantNames {
 class DriverFile {
  public:
   DriverFile(const char* standin, const char* name);
-  ~DriverFile();
-  DriverFile(const DriverFile&) = delete;
-  DriverFile& operator=(const DriverFile&) = delete;
 
  private:
-  std::string path_;
+  PlacedFile file_;
 };
 
 std::string guidText(const GUID& id);

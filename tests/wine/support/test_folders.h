@@ -1,5 +1,5 @@
 // Where a test program finds what lies beside it, how it changes PATH and the current directory
-// for a while, and how it reaches a stand-in library's script.
+// or places a file for a while, and how it reaches a stand-in library's script.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,9 @@ namespace wine_tests {
 // The folder of this test program, and a folder or file below it by name.
 std::string testProgramFolder();
 std::string testFolder(const std::string& name);
+
+// The Windows folder of the prefix the test runs in.
+std::string windowsFolder();
 
 // PATH and the current directory as a test sets them, restored afterwards.
 class SearchSetting {
@@ -25,6 +28,21 @@ class SearchSetting {
  private:
   std::string path_;
   std::string directory_;
+};
+
+// A copy of source placed at destination for a test, in the shared prefix too: removed again with
+// the folder it had to create, and never a file it did not put there.
+class PlacedFile {
+ public:
+  PlacedFile(const std::string& source, const std::string& destination);
+  ~PlacedFile();
+  PlacedFile(const PlacedFile&) = delete;
+  PlacedFile& operator=(const PlacedFile&) = delete;
+
+ private:
+  std::string path_;
+  bool placed_ = false;
+  std::string createdFolder_;
 };
 
 // A stand-in library loaded from folder by the test for its control export (null without it),

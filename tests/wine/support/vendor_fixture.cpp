@@ -17,6 +17,18 @@ constexpr DWORD kRunEndedByClock = 0xC10C;
 
 std::string standinFolder(const std::string& variant) { return testFolder("vendor\\" + variant); }
 
+std::string sixteenBitSystemFolder() { return windowsFolder() + "\\System"; }
+
+std::string pluginBesideStandin(const std::string& pluginFile, const char* standinFile) {
+  const std::string folder = testFolder(pluginFile.substr(0, pluginFile.find('.')) + "-folder");
+  CreateDirectoryA(folder.c_str(), nullptr);
+  for (const std::string& source : {distPath(pluginFile), standinFolder("full") + "\\" + standinFile}) {
+    const std::string copy = folder + source.substr(source.find_last_of('\\'));
+    EXPECT_TRUE(CopyFileA(source.c_str(), copy.c_str(), FALSE)) << source << ": error " << GetLastError();
+  }
+  return folder;
+}
+
 VirtualClock::VirtualClock(HMODULE plugin) {
   clockNow = kStart;
   activeClock = this;

@@ -24,6 +24,14 @@ namespace wine_tests {
 // The folder of a stand-in library variant ("full", "incomplete") below this test program.
 std::string standinFolder(const std::string& variant);
 
+// The platform's 16-bit system folder, where older installers put libraries: the Windows
+// folder's System.
+std::string sixteenBitSystemFolder();
+
+// A copy of the plug-in from dist/ with the full stand-in library beside it, in a folder of its
+// own below this test program; that folder.
+std::string pluginBesideStandin(const std::string& pluginFile, const char* standinFile);
+
 // A variant of a stand-in library loaded by the test for its control export, and so shared with
 // the plug-in.
 template <typename Control>
@@ -86,7 +94,14 @@ template <typename Control>
 class PluginOnStandinTest : public testing::Test {
  public:
   // Where a test puts the stand-in library, which decides what the plug-in finds.
-  enum class Library { OnPath, Missing, IncompleteOnPath, InCurrentDirectory };
+  enum class Library {
+    OnPath,
+    Missing,
+    IncompleteOnPath,
+    InCurrentDirectory,  // the plug-in's folder being another
+    InSixteenBitSystemFolder,
+    BesideThePlugin,  // the current directory being another, with an incomplete library of the name
+  };
 
  protected:
   // The plug-in's Java class, and the form of putEvent its receiver offers unless a test asks
@@ -99,12 +114,33 @@ class PluginOnStandinTest : public testing::Test {
     if (standin) FreeLibrary(standin);
   }
 
-  // Loads the stand-in's variant for its control (none for Missing) and puts it where library says.
-  void placeStandin(Library library, const char* fileName) {
-    const std::string variant = library == Library::IncompleteOnPath ? "incomplete" : "full";
-    if (library != Library::Missing) control = loadStandin<Control>(variant, fileName, &standin);
-    if (library == Library::OnPath || library == Library::IncompleteOnPath) search.putOnPath(standinFolder(variant));
-    if (library == Library::InCurrentDirectory) search.enterFolder(standinFolder(variant));
+  // Puts the stand-in where library says and loads that copy for its control (none for Missing),
+  // then loads the plug-in: from dist/, or for BesideThePlugin from its copy beside the stand-in.
+  void loadOnStandin(Library library, const char* standinFile, const std::string& pluginFile) {
+    std::string folder = standinFolder(library == Library::IncompleteOnPath ? "incomplete" : "full");
+    std::string pluginFolder;
+    switch (library) {
+      case Library::OnPath:
+      case Library::IncompleteOnPath:
+        search.putOnPath(folder);
+        break;
+      case Library::InCurrentDirectory:
+        search.enterFolder(folder);
+        break;
+      case Library::InSixteenBitSystemFolder:
+        placed = std::make_unique<PlacedFile>(folder + "\\" + standinFile,
+                                              sixteenBitSystemFolder() + "\\" + standinFile);
+        folder = sixteenBitSystemFolder();
+        break;
+      case Library::BesideThePlugin:
+        folder = pluginFolder = pluginBesideStandin(pluginFile, standinFile);
+        search.enterFolder(standinFolder("incomplete"));
+        break;
+      case Library::Missing:
+        break;
+    }
+    if (library != Library::Missing) control = loadStandinFrom<Control>(folder, standinFile, &standin);
+    loadPlugin(pluginFile, pluginFolder);
   }
   // The plug-in from dist/ (or its copy in folder), its counter and Sleep on the virtual clock.
   void loadPlugin(const std::string& fileName, const std::string& folder = "") {
@@ -128,6 +164,7 @@ class PluginOnStandinTest : public testing::Test {
   }
 
   SearchSetting search;
+  std::unique_ptr<PlacedFile> placed;  // removed after the libraries are unloaded
   HMODULE standin = nullptr;
   Control* control = nullptr;
   jnihost::JniHost host;
