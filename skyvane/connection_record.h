@@ -16,7 +16,7 @@ class ConnectionRecord {
  public:
   std::atomic<uint8_t> port{0};
   // The running reader's thread handle; whoever takes it out (the reader at its end, or
-  // endReader) closes it.
+  // takeReader's caller) closes it.
   std::atomic<HANDLE> reader{nullptr};
   std::atomic<LONG> endRequest{0};
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <mutex>
+#include <utility>
 
 #include "btfunc.h"
 #include "connection_record.h"
@@ -19,11 +20,19 @@ using kavrel::printDiagnostic;
 // Stored for the getters only: skyvane does no pacing.
 kavrel::Settings settings(200, 300);
 
-// Keeps the stack's callback and nativeRun/nativeCloseDevice from crossing: a reader is started
-// only while the reference it delivers through is held.
-CriticalSection registration;
-skyvane::JavaTarget java;
-bool libraryInitialised = false;
+struct Registration {
+  skyvane::JavaTarget java;  // without a receiver the callback starts no reader
+  bool libraryInitialised = false;
+};
+
+// Serialises nativeRun and nativeCloseDevice. The stack's callback never takes it, so they may
+// wait for the reader and for the stack while they hold it.
+CriticalSection lifecycle;
+// Keeps the stack's callback and the natives from crossing: a reader is started only while the
+// reference it delivers through is registered. Never held while waiting for the reader or the
+// stack, since a stack's uninitialise may wait for a callback that waits for this lock.
+CriticalSection registrationLock;
+Registration registration;
 
 void __cdecl onConnection(DWORD, DWORD, BYTE status, DWORD connectionHandle) {
   if (status == skyvane::kIncomingConnect) {
@@ -32,25 +41,34 @@ void __cdecl onConnection(DWORD, DWORD, BYTE status, DWORD connectionHandle) {
     DWORD length = 8;
     BYTE parameters[8] = {};
     BT_GetConnectInfo(connectionHandle, &unused1, &unused2, &unused3, &length, parameters);
-    std::lock_guard<CriticalSection> lock(registration);
-    if (java.receiver == nullptr) return;
+    std::lock_guard<CriticalSection> lock(registrationLock);
+    if (registration.java.receiver == nullptr) return;
     // One reader at a time: the earlier connection's reader ends before the new one starts.
-    skyvane::endReader();
-    skyvane::startReader(&java, parameters[skyvane::kPortNumberOffset]);
+    skyvane::endReader(skyvane::takeReader());
+    skyvane::startReader(registration.java, parameters[skyvane::kPortNumberOffset]);
   } else if (status == skyvane::kIncomingDisconnect) {
     printDiagnostic("STATUS_INCOMING_DISCONNECT\n");
     skyvane::connection().endRequest.store(1);
   }
 }
 
-// Ends the reader, then releases the reference and the library, in that order.
-void closeRegistration(JNIEnv* env) {
-  std::lock_guard<CriticalSection> lock(registration);
-  skyvane::endReader();
-  if (java.receiver) env->DeleteGlobalRef(java.receiver);
-  java.receiver = nullptr;
-  BT_UninitializeLibrary();
-  libraryInitialised = false;
+// What a close takes out of the shared state, under the lock: from then on no callback starts a
+// reader, and the close alone ends the one that runs.
+struct Closing {
+  Registration registration;
+  HANDLE reader;
+};
+
+Closing takeForClosing() {
+  std::lock_guard<CriticalSection> lock(registrationLock);
+  return Closing{std::exchange(registration, Registration{}), skyvane::takeReader()};
+}
+
+// Ends the reader, then releases the reference and, if asked, the library, in that order.
+void finishClosing(JNIEnv* env, const Closing& closing, bool uninitialise) {
+  skyvane::endReader(closing.reader);
+  if (closing.registration.java.receiver) env->DeleteGlobalRef(closing.registration.java.receiver);
+  if (uninitialise) BT_UninitializeLibrary();
 }
 
 }  // namespace
@@ -58,8 +76,10 @@ void closeRegistration(JNIEnv* env) {
 KAVREL_SETTINGS_NATIVES(Skyvane, settings)
 
 extern "C" jboolean JNICALL KAVREL_NATIVE(Skyvane, nativeRun)(JNIEnv* env, jobject receiver) {
+  std::lock_guard<CriticalSection> serial(lifecycle);
   // A run not closed by the application is closed here, so no reader or reference is left behind.
-  if (libraryInitialised || java.receiver) closeRegistration(env);
+  const Closing earlier = takeForClosing();
+  finishClosing(env, earlier, earlier.registration.libraryInitialised || earlier.registration.java.receiver);
   skyvane::connection().port.store(0);
   skyvane::connection().endRequest.store(0);
 
@@ -69,24 +89,27 @@ extern "C" jboolean JNICALL KAVREL_NATIVE(Skyvane, nativeRun)(JNIEnv* env, jobje
   env->DeleteLocalRef(receiverClass);
   JavaVM* vm = nullptr;
   env->GetJavaVM(&vm);
+  jobject reference = env->NewGlobalRef(receiver);
   {
-    std::lock_guard<CriticalSection> lock(registration);
-    java.vm = vm;
-    java.putEvent = putEvent;
-    java.receiver = env->NewGlobalRef(receiver);
+    std::lock_guard<CriticalSection> lock(registrationLock);
+    registration.java = skyvane::JavaTarget{vm, reference, putEvent};
   }
 
   if (!BT_InitializeLibrary()) {
     printDiagnostic("BT_InitializeLibrary() failed!\n");
-    std::lock_guard<CriticalSection> lock(registration);
-    env->DeleteGlobalRef(java.receiver);
-    java.receiver = nullptr;
+    finishClosing(env, takeForClosing(), false);
     return JNI_FALSE;
   }
-  libraryInitialised = true;
+  {
+    std::lock_guard<CriticalSection> lock(registrationLock);
+    registration.libraryInitialised = true;
+  }
   const int status = static_cast<int>(BT_RegisterCallback(skyvane::kConnectionEvent, &onConnection));
   if (const char* line = skyvane::registrationLine(status)) printDiagnostic("%s", line);
   return status == skyvane::kRegistered ? JNI_TRUE : JNI_FALSE;
 }
 
-extern "C" void JNICALL KAVREL_NATIVE(Skyvane, nativeCloseDevice)(JNIEnv* env, jobject) { closeRegistration(env); }
+extern "C" void JNICALL KAVREL_NATIVE(Skyvane, nativeCloseDevice)(JNIEnv* env, jobject) {
+  std::lock_guard<CriticalSection> serial(lifecycle);
+  finishClosing(env, takeForClosing(), true);
+}

@@ -21,6 +21,10 @@ struct Stack {
   std::map<std::string, int> calls;
   std::map<DWORD, BYTE> ports;
   int misuses = 0;
+  int callbacksInFlight = 0;
+  bool holdConnectInfo = false;
+  // Set when BT_UninitializeLibrary begins; a held BT_GetConnectInfo waits for it.
+  HANDLE uninitialising = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 };
 
 Stack& stack() {
@@ -39,9 +43,15 @@ struct Notice {
   DWORD connection;
 };
 
+void callbackEnded() {
+  std::lock_guard<CriticalSection> lock(stack().lock);
+  --stack().callbacksInFlight;
+}
+
 DWORD WINAPI notify(void* argument) {
   const Notice& n = *static_cast<const Notice*>(argument);
   n.callback(0x5AFE0001, 0x5AFE0002, n.status, n.connection);
+  callbackEnded();
   return 0;
 }
 
@@ -50,10 +60,14 @@ BOOL callBack(BYTE status, DWORD connection) {
   {
     std::lock_guard<CriticalSection> lock(stack().lock);
     notice.callback = stack().callback;
+    if (notice.callback) ++stack().callbacksInFlight;
   }
   if (notice.callback == nullptr) return FALSE;
   HANDLE thread = CreateThread(nullptr, 0, &notify, &notice, 0, nullptr);
-  if (thread == nullptr) return FALSE;
+  if (thread == nullptr) {
+    callbackEnded();
+    return FALSE;
+  }
   WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
   return TRUE;
@@ -79,6 +93,12 @@ DWORD __cdecl BT_RegisterCallback(BYTE event, ConnectionCallback callback) {
 
 DWORD __cdecl BT_GetConnectInfo(DWORD connection, DWORD*, DWORD*, DWORD*, DWORD* length, BYTE* parameters) {
   count("BT_GetConnectInfo");
+  bool hold = false;
+  {
+    std::lock_guard<CriticalSection> lock(stack().lock);
+    hold = stack().holdConnectInfo;
+  }
+  if (hold) WaitForSingleObject(stack().uninitialising, INFINITE);
   std::lock_guard<CriticalSection> lock(stack().lock);
   static const BYTE zeroes[8] = {};
   if (length == nullptr || *length != 8 || parameters == nullptr || std::memcmp(parameters, zeroes, 8) != 0) {
@@ -89,10 +109,20 @@ DWORD __cdecl BT_GetConnectInfo(DWORD connection, DWORD*, DWORD*, DWORD*, DWORD*
   return 1;
 }
 
+bool callbacksInFlight() {
+  std::lock_guard<CriticalSection> lock(stack().lock);
+  return stack().callbacksInFlight > 0;
+}
+
+// As a stack that joins its own threads: returns once no callback runs any more.
 void __cdecl BT_UninitializeLibrary(void) {
   count("BT_UninitializeLibrary");
-  std::lock_guard<CriticalSection> lock(stack().lock);
-  stack().callback = nullptr;
+  {
+    std::lock_guard<CriticalSection> lock(stack().lock);
+    stack().callback = nullptr;
+  }
+  SetEvent(stack().uninitialising);
+  while (callbacksInFlight()) Sleep(1);
 }
 
 void __cdecl StandIn_Reset(void) {
@@ -104,6 +134,14 @@ void __cdecl StandIn_Reset(void) {
   stack().calls.clear();
   stack().ports.clear();
   stack().misuses = 0;
+  stack().holdConnectInfo = false;
+  ResetEvent(stack().uninitialising);
+}
+
+void __cdecl StandIn_HoldConnectInfo(BOOL hold) {
+  std::lock_guard<CriticalSection> lock(stack().lock);
+  stack().holdConnectInfo = hold != FALSE;
+  ResetEvent(stack().uninitialising);
 }
 
 void __cdecl StandIn_SetInitResult(BOOL result) {

@@ -111,6 +111,139 @@ BOOL WINAPI recordingCloseHandle(HANDLE h) {
   return CloseHandle(h);
 }
 
+// How long a close may take before it counts as hung: far above the reader's grace for a cancelled
+// read and what a slow emulated machine adds to it, far below the run's own time-out.
+constexpr DWORD kHangBoundMs = 20000;
+
+// A step that may hang, run on a thread of its own. One still running after kHangBoundMs ends the
+// process as failed: what hangs holds the plug-in's locks, so no later test could run.
+class BoundedStep {
+ public:
+  BoundedStep(const char* what, std::function<void()> step)
+      : what_(what), step_(std::move(step)), thread_(CreateThread(nullptr, 0, &BoundedStep::body, this, 0, nullptr)) {
+    if (thread_ == nullptr) ADD_FAILURE() << "no thread for " << what_ << ": error " << GetLastError();
+  }
+  ~BoundedStep() { awaitReturn(); }
+  BoundedStep(const BoundedStep&) = delete;
+  BoundedStep& operator=(const BoundedStep&) = delete;
+
+  void awaitReturn() {
+    if (thread_ == nullptr) return;
+    if (WaitForSingleObject(thread_, kHangBoundMs) != WAIT_OBJECT_0) {
+      std::fprintf(stderr, "FAILED: %s has not returned after %lu ms: it hangs\n", what_,
+                   static_cast<unsigned long>(kHangBoundMs));
+      std::fflush(stderr);
+      TerminateProcess(GetCurrentProcess(), 1);
+    }
+    CloseHandle(thread_);
+    thread_ = nullptr;
+  }
+
+ private:
+  static DWORD WINAPI body(void* self) {
+    static_cast<BoundedStep*>(self)->step_();
+    return 0;
+  }
+  const char* what_;
+  std::function<void()> step_;
+  HANDLE thread_;
+};
+
+// A port whose driver ignores cancel and completes a pending read only after its handle has
+// closed, a little later: skyvane's reads go to it through ReadFile, CancelIo and CloseHandle.
+class StubbornPort {
+ public:
+  StubbornPort(serialline::ImportPatch& patch, HMODULE dll) {
+    active = this;
+    EXPECT_NE(patch.replace(dll, "ReadFile", reinterpret_cast<void*>(&read)), nullptr);
+    EXPECT_NE(patch.replace(dll, "CancelIo", reinterpret_cast<void*>(&cancel)), nullptr);
+    nextClose_ = reinterpret_cast<decltype(nextClose_)>(patch.replace(dll, "CloseHandle", reinterpret_cast<void*>(&close)));
+    EXPECT_NE(nextClose_, nullptr);
+  }
+  ~StubbornPort() {
+    if (completer_) {
+      EXPECT_EQ(WaitForSingleObject(completer_, kHangBoundMs), static_cast<DWORD>(WAIT_OBJECT_0));
+      CloseHandle(completer_);
+    }
+    active = nullptr;
+  }
+
+  std::vector<std::string> calls() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return calls_;
+  }
+  int reads() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return reads_;
+  }
+
+ private:
+  static constexpr DWORD kLateCompletionMs = 200;
+  static constexpr ULONG_PTR kStatusCancelled = 0xC0000120;
+  static StubbornPort* active;
+
+  static BOOL WINAPI read(HANDLE port, LPVOID, DWORD, LPDWORD, LPOVERLAPPED request) {
+    StubbornPort& p = *active;
+    std::lock_guard<std::mutex> hold(p.lock_);
+    p.calls_.push_back(p.request_ ? "read while one is pending" : "read");
+    ++p.reads_;
+    p.port_ = port;
+    p.request_ = request;
+    p.event_ = request->hEvent;
+    request->Internal = STATUS_PENDING;
+    ResetEvent(request->hEvent);
+    SetLastError(ERROR_IO_PENDING);
+    return FALSE;
+  }
+  static BOOL WINAPI cancel(HANDLE) {
+    std::lock_guard<std::mutex> hold(active->lock_);
+    active->calls_.push_back("cancel");
+    return TRUE;
+  }
+  static BOOL WINAPI close(HANDLE h) {
+    StubbornPort& p = *active;
+    {
+      std::lock_guard<std::mutex> hold(p.lock_);
+      if (h == p.port_) {
+        p.calls_.push_back("close port");
+        p.port_ = nullptr;
+        p.closedPort_ = h;
+        if (p.request_) p.completer_ = CreateThread(nullptr, 0, &completeLate, &p, 0, nullptr);
+      } else if (h == p.closedPort_) {
+        p.calls_.push_back("close port again");
+      } else if (h == p.event_) {
+        p.calls_.push_back(p.request_ ? "close event while the read is pending" : "close event");
+        p.event_ = nullptr;
+      }
+    }
+    return p.nextClose_(h);
+  }
+  // Writes the completion as the system would, unless the reader has let go of the request.
+  static DWORD WINAPI completeLate(void* self) {
+    Sleep(kLateCompletionMs);
+    StubbornPort& p = *static_cast<StubbornPort*>(self);
+    std::lock_guard<std::mutex> hold(p.lock_);
+    if (p.event_ == nullptr) return 0;
+    p.request_->InternalHigh = 0;
+    p.request_->Internal = kStatusCancelled;
+    SetEvent(p.event_);
+    p.request_ = nullptr;
+    p.calls_.push_back("read completed");
+    return 0;
+  }
+
+  std::mutex lock_;
+  std::vector<std::string> calls_;
+  int reads_ = 0;
+  HANDLE port_ = nullptr;
+  HANDLE closedPort_ = nullptr;
+  OVERLAPPED* request_ = nullptr;  // the pending read's
+  HANDLE event_ = nullptr;
+  HANDLE completer_ = nullptr;
+  decltype(&CloseHandle) nextClose_ = nullptr;
+};
+StubbornPort* StubbornPort::active = nullptr;
+
 class SkyvaneTest : public ::testing::Test {
  protected:
   SkyvaneTest() : dll("skyvane.dll") {
@@ -287,6 +420,56 @@ TEST_F(SkyvaneTest, CloseWakesAWaitingReaderAndShutsThePortBeforeReleasingTheRef
   EXPECT_EQ(portEvents[1].what, "close \\\\.\\COM51");
   EXPECT_EQ(portEvents[1].globalRefs, 1) << "the port must close while the reference is still held";
   EXPECT_EQ(StandIn_Calls("BT_UninitializeLibrary"), 1);
+}
+
+TEST_F(SkyvaneTest, AReadThatOnlyTheClosingOfItsPortEndsLetsTheCloseReturn) {
+  StubbornPort port(patch, dll.module());
+  ASSERT_EQ(run(host.env(), receiver), JNI_TRUE);
+  ASSERT_TRUE(StandIn_Connect(7, 51));
+  ASSERT_TRUE(waitFor([&] { return port.reads() == 1; }));
+  BoundedStep("nativeCloseDevice", [&] { close(host.env(), receiver); }).awaitReturn();
+  EXPECT_EQ(port.calls(),
+            (std::vector<std::string>{"read", "cancel", "close port", "read completed", "close event"}))
+      << "the port closes when cancel does not end the read, and the request outlives the read";
+  EXPECT_EQ(events(), (std::vector<std::string>{"open \\\\.\\COM51", "close \\\\.\\COM51"}));
+  EXPECT_EQ(host.attachedThreads(), 0);
+  EXPECT_EQ(host.liveGlobalRefs(), 0);
+}
+
+// The stack's uninitialise waits for the callbacks under way, and one is when the close comes:
+// the close must leave the callback the lock it needs, and that callback must start no reader.
+TEST_F(SkyvaneTest, AConnectionDuringTheCloseNeitherDeadlocksNorStartsAReader) {
+  const struct {
+    const char* closer;
+    bool secondRun;
+  } cases[] = {{"nativeCloseDevice", false}, {"a second nativeRun", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.closer);
+    StandIn_Reset();
+    ASSERT_EQ(run(host.env(), receiver), JNI_TRUE);
+    StandIn_HoldConnectInfo(TRUE);
+    BOOL connected = FALSE;
+    BoundedStep connecting("the connection callback", [&] { connected = StandIn_Connect(9, 51); });
+    EXPECT_TRUE(waitFor([] { return StandIn_Calls("BT_GetConnectInfo") == 1; })) << "the callback is under way";
+    jboolean secondRunResult = JNI_FALSE;
+    BoundedStep(c.closer, [&] {
+      if (c.secondRun)
+        secondRunResult = run(host.env(), receiver);
+      else
+        close(host.env(), receiver);
+    }).awaitReturn();
+    connecting.awaitReturn();
+    EXPECT_TRUE(connected);
+    EXPECT_EQ(StandIn_Calls("BT_UninitializeLibrary"), 1);
+    EXPECT_EQ(host.attachCount(), 0) << "a reader started after the close had taken the registration";
+    EXPECT_EQ(events(), std::vector<std::string>{});
+    if (c.secondRun) {
+      EXPECT_EQ(secondRunResult, JNI_TRUE);
+      EXPECT_EQ(host.liveGlobalRefs(), 1);
+      close(host.env(), receiver);
+    }
+    EXPECT_EQ(host.liveGlobalRefs(), 0);
+  }
 }
 
 TEST_F(SkyvaneTest, ABusyPortDeliversNothingAndTheNextConnectionWorks) {
