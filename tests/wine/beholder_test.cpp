@@ -201,6 +201,13 @@ TEST_F(BeholderTest, ARunAfterOneThatReturnedStartsAfresh) {
   EXPECT_EQ(functionsCalled(), (std::vector<std::string>{"GetCardCount", "OpenCard", "OpenCard"}));
 }
 
+TEST_F(BeholderTest, AnArrayTheVmCannotMakeDropsOnlyItsCode) {
+  load(Library::OnPath);
+  setCallbackFrequency(0);
+  script(1, {1}, {5, 6});
+  expectFailedArrayDropsItsEventOnly({6});
+}
+
 TEST_F(BeholderTest, ClassWithoutArrayPutEventReturnsSilentlyBeforeTheLibrary) {
   load(Library::OnPath);
   script(1, {1}, {5});

@@ -212,6 +212,13 @@ TEST_F(UsbkeysTest, ARunAfterOneThatGaveUpStartsAfresh) {
   EXPECT_EQ(trains(), (std::vector<Train>{{10}, {10}}));
 }
 
+TEST_F(UsbkeysTest, AnArrayTheVmCannotMakeDropsOnlyItsTrain) {
+  load(Library::OnPath);
+  setCallbackFrequency(0);
+  script({batch({10}), batch({20, 2, 30})});
+  expectFailedArrayDropsItsEventOnly({52});
+}
+
 // Days of key presses, with the receiver lost and found again now and then: every array, the
 // library's handle and its pages given back.
 TEST_F(UsbkeysTest, SoakGivesBackEveryReferenceHandleAndByte) {

@@ -1,7 +1,7 @@
 // The shipped vistar DLL, copied beside a stand-in cardpult.dll: loading without cardpult, the
 // device search with its case folding in cardpult's own list, polling every 20 ms and pacing on a
-// virtual clock, the GetCode error box, and nothing of cardpult touched without putEvent or while
-// a run is going on.
+// virtual clock, the GetCode error box, nothing of cardpult touched without putEvent or while a
+// run is going on, and a failed Java array.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -207,6 +207,12 @@ TEST_F(VistarTest, SecondRunWhileOneRunsReturnsAtOnce) {
 TEST_F(VistarTest, ARunAfterOneThatReturnedSearchesAndSelectsAfresh) {
   expectRunAfterOneReturnedStartsAfresh([this] { script({"TV Capture", "Vistar"}, {{0, 5}, {1, kNoKey}}); });
   EXPECT_EQ(argumentsOf("SelectDevice"), std::vector<int32_t>{1});
+}
+
+TEST_F(VistarTest, AnArrayTheVmCannotMakeDropsOnlyItsKey) {
+  setCallbackFrequency(0);
+  script({"Vistar"}, keys({5, 6}));
+  expectFailedArrayDropsItsEventOnly({6});
 }
 
 TEST_F(VistarTest, ClassWithoutArrayPutEventReturnsBeforeCardpultIsTouched) {

@@ -204,6 +204,17 @@ class PluginOnStandinTest : public testing::Test {
     }
   }
 
+  // Runs the script the test has set, with its first NewIntArray failing as in a VM out of
+  // memory: that event is dropped, the error printed and cleared before any other JNI call (the
+  // stand-in aborts on one), and the next event arrives as next.
+  void expectFailedArrayDropsItsEventOnly(const std::vector<int32_t>& next) {
+    host.failNewIntArrays(1);
+    ASSERT_TRUE(run());
+    EXPECT_EQ(trains(), std::vector<std::vector<int32_t>>{next});
+    EXPECT_EQ(host.exceptionsDescribed(), 1);
+    EXPECT_LE(host.liveLocalRefs(), 1) << "every array released";
+  }
+
   SearchSetting search;
   HMODULE standin = nullptr;
   Control* control = nullptr;
