@@ -11,6 +11,7 @@
 namespace {
 
 kavrel::Settings settings{200, 300};
+kavrel::RunSlot runSlot;
 constexpr DWORD kPollPauseMs = 30;
 
 }  // namespace
@@ -34,6 +35,9 @@ extern "C" void JNICALL KAVREL_NATIVE(Beholder, nativeCloseDevice)(JNIEnv*, jobj
 extern "C" jint JNICALL KAVREL_NATIVE(Beholder, nativeRun)(JNIEnv* env, jobject receiver) {
   const kavrel::JavaCallback callback(env, receiver, kavrel::EventForm::Array);
   if (!callback.bound()) return 0;
+  // The loop never returns: a later run would reopen the card under it.
+  const kavrel::RunSlot::Claim claim = runSlot.claim();
+  if (!claim) return 0;
   if (!kavrel::openBeholderCard()) {
     kavrel::showBeholderMissingBox();
     return 0;

@@ -12,6 +12,7 @@
 namespace {
 
 kavrel::Settings settings{200, 300};
+kavrel::RunSlot runSlot;
 constexpr DWORD kGatedPauseMs = 20;
 constexpr UINT kNoSystemBoxes = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
 
@@ -20,6 +21,9 @@ constexpr UINT kNoSystemBoxes = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
 KAVREL_SETTINGS_NATIVES(IgorPlug, settings)
 
 extern "C" jint JNICALL KAVREL_NATIVE(IgorPlug, nativeRun)(JNIEnv* env, jobject receiver) {
+  // Taken before the tuner is opened, which comes before putEvent is bound.
+  const kavrel::RunSlot::Claim claim = runSlot.claim();
+  if (!claim) return 0;
   SetErrorMode(kNoSystemBoxes);
   CoInitialize(nullptr);
   if (DW_InitDevCtl() != 0) {

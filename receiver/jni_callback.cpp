@@ -15,7 +15,11 @@ JavaCallback::JavaCallback(JNIEnv* env, jobject receiver, EventForm form) : env_
 int32_t JavaCallback::deliverArray(const int32_t* elements, size_t count, bool repeat) const {
   const jsize length = static_cast<jsize>(count);
   jintArray array = env_->NewIntArray(length);
-  if (array == nullptr) return 0;  // out of Java memory: the event is lost, the loop goes on
+  if (array == nullptr) {
+    // Out of Java memory: the event is lost, and the loop goes on once the error is off the thread.
+    SettlePendingException(env_);
+    return 0;
+  }
   env_->SetIntArrayRegion(array, 0, length, reinterpret_cast<const jint*>(elements));
   const jint result = env_->CallIntMethod(receiver_, putEvent_, array, static_cast<jboolean>(repeat));
   SettlePendingException(env_);

@@ -24,6 +24,7 @@ class JavaCallback {
 
   bool bound() const { return putEvent_ != nullptr; }
   // Hands count elements over in a new Java array that is released as soon as the call returns.
+  // When the VM cannot make the array, nothing is delivered and the result is 0.
   int32_t deliverArray(const int32_t* elements, size_t count, bool repeat) const;
   int32_t deliverCode(int32_t code, bool repeat) const;
 

@@ -12,6 +12,7 @@
 namespace {
 
 kavrel::Settings settings{200, 300};
+kavrel::RunSlot runSlot;
 
 // The receiver's rate as its library expects it, not the standard 57600.
 constexpr int32_t kReceiverBaud = 57692;
@@ -43,6 +44,9 @@ struct Reader {
 KAVREL_SETTINGS_NATIVES(IgorPlug, settings)
 
 extern "C" jint JNICALL KAVREL_NATIVE(IgorPlug, nativeRun)(JNIEnv* env, jobject receiver) {
+  // Taken before the library is loaded or called, which comes before putEvent is bound.
+  const kavrel::RunSlot::Claim claim = runSlot.claim();
+  if (!claim) return 0;
   Reader reader;
   if (!kavrel::bindMivor(reader.library)) {
     kavrel::showMivorMissingBox();

@@ -12,6 +12,7 @@
 namespace {
 
 kavrel::Settings settings{200, 300};
+kavrel::RunSlot runSlot;
 constexpr DWORD kPollPauseMs = 10;
 
 }  // namespace
@@ -23,6 +24,8 @@ extern "C" void JNICALL KAVREL_NATIVE(Aver30x, nativeClose)(JNIEnv*, jobject) { 
 extern "C" jint JNICALL KAVREL_NATIVE(Aver30x, nativeRun)(JNIEnv* env, jobject receiver) {
   const kavrel::JavaCallback callback(env, receiver, kavrel::EventForm::Code);
   if (!callback.bound()) return 0;
+  const kavrel::RunSlot::Claim claim = runSlot.claim();
+  if (!claim) return 0;
   CoInitialize(nullptr);
   // Reading starts even so: the library may still answer.
   if (AVER_HWInit() != 0) kavrel::showAverTunerMissingBox();

@@ -13,6 +13,7 @@
 namespace {
 
 kavrel::Settings settings{200, 300};
+kavrel::RunSlot runSlot;
 constexpr DWORD kPollPauseMs = 20;
 // cardpult keeps its state process-wide; the object is only its handle and is never destroyed.
 CCardPult* remote = nullptr;
@@ -26,6 +27,9 @@ extern "C" void JNICALL KAVREL_NATIVE(Vistar, nativeCloseDevice)(JNIEnv*, jobjec
 extern "C" jint JNICALL KAVREL_NATIVE(Vistar, nativeRun)(JNIEnv* env, jobject receiver) {
   const kavrel::JavaCallback callback(env, receiver, kavrel::EventForm::Array);
   if (!callback.bound()) return 0;
+  // A second selection would release the filter the running loop polls, from another thread.
+  const kavrel::RunSlot::Claim claim = runSlot.claim();
+  if (!claim) return 0;
   remote = new CCardPult;
   remote->SelectDevice(kavrel::findVistarDevice([](uint32_t index) { return remote->GetDeviceName(index); }));
   LARGE_INTEGER frequency;

@@ -14,6 +14,7 @@
 namespace {
 
 kavrel::Settings settings(200, 300);
+kavrel::RunSlot runSlot;
 // Kept across runs: the first key after loading always passes, later runs go on from the last.
 std::atomic<int64_t> lastDelivery{0};
 
@@ -26,6 +27,9 @@ KAVREL_SETTINGS_NATIVES(MSI, settings)
 extern "C" jint JNICALL KAVREL_NATIVE(MSI, nativeRun)(JNIEnv* env, jobject receiver) {
   const kavrel::JavaCallback callback(env, receiver, kavrel::EventForm::Code);
   if (!callback.bound()) return 0;
+  // One hook window at a time: a second run would make another beside it, with its boxes.
+  const kavrel::RunSlot::Claim claim = runSlot.claim();
+  if (!claim) return 0;
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   if (!ziro::registerAsOnlyPlugin()) return 1;

@@ -73,6 +73,7 @@ struct JniHost::State {
   std::set<const char*> heldUtf;
   Object* stringClass = nullptr;
   bool stringClassMissing = false;
+  int newIntArrayFailures = 0;
   JNINativeInterface_ table;
   JNIInvokeInterface_ invokeTable{};
   // A JavaVM whose first member is its function table, as the header lays it out.
@@ -208,6 +209,11 @@ struct Functions {
     JniHost::State& s = plainCall(env, "NewIntArray");
     if (length < 0) fail("NewIntArray with length %ld", static_cast<long>(length));
     std::lock_guard<CriticalSection> lock(s.mutex);
+    if (s.newIntArrayFailures > 0) {
+      --s.newIntArrayFailures;
+      thread(env).pendingException = "java/lang/OutOfMemoryError";
+      return nullptr;
+    }
     Object* array = adopt(s, makeObject(Object::Kind::IntArray), true);
     array->ints.assign(static_cast<size_t>(length), 0);
     return static_cast<jintArray>(newLocal(s, array));
@@ -508,6 +514,11 @@ std::string JniHost::text(jstring str) const {
 }
 
 void JniHost::hideStringClass(bool hidden) { state_->stringClassMissing = hidden; }
+
+void JniHost::failNewIntArrays(int count) {
+  std::lock_guard<CriticalSection> lock(state_->mutex);
+  state_->newIntArrayFailures = count;
+}
 
 void JniHost::keepCalls(bool keep) { state_->keepCalls = keep; }
 

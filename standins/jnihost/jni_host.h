@@ -47,6 +47,9 @@ class JniHost {
   std::string text(jstring str) const;
   // Makes FindClass("java/lang/String") fail, as in a VM that cannot load it.
   void hideStringClass(bool hidden);
+  // Makes the next count NewIntArray calls fail as in a VM out of memory: null, with
+  // java/lang/OutOfMemoryError pending on the caller's thread.
+  void failNewIntArrays(int count);
 
   // Whether calls() keeps every putEvent call; a long-running host turns it off.
   void keepCalls(bool keep);

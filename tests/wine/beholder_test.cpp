@@ -1,7 +1,7 @@
 // The shipped beholder DLL on a stand-in BeholdRC.dll: the library bound at load from the
 // platform's folders and the plug-in's own, never the current directory; the tuner message, card
-// opening, the codes that are keys, the 30 ms polling and the pacing on a virtual clock, and UnInit
-// at unload.
+// opening, the codes that are keys, the 30 ms polling and the pacing on a virtual clock, one run at
+// a time, and UnInit at unload.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -129,6 +129,7 @@ TEST_F(BeholderTest, OpensTheFirstCardThatAcceptsOrShowsTheTunerMessage) {
   size_t boxesBefore = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    reloadPlugin();  // a run that opened a card never returns
     control->record.count = 0;
     script(c.cards, c.opens, {});
     ASSERT_TRUE(run());
@@ -195,17 +196,36 @@ TEST_F(BeholderTest, CloseChangesNothingAndUnloadCallsUnInitOnce) {
   dll->native<VoidNative>("Beholder", "nativeCloseDevice", 8)(host.env(), nullptr);
   script(2, {1, 1}, {5});
   ASSERT_TRUE(run());
-  script(2, {1, 1}, {6});
-  ASSERT_TRUE(run());
-  EXPECT_EQ(trains(), (std::vector<Train>{{5}, {6}}));
-  EXPECT_EQ(functionsCalled(), (std::vector<std::string>{"GetCardCount", "OpenCard", "GetRemoteCode", "GetRemoteCode",
-                                                        "GetCardCount", "OpenCard", "GetRemoteCode", "GetRemoteCode"}))
-      << "a later run opens from card 0 again";
+  EXPECT_EQ(trains(), (std::vector<Train>{{5}}));
+  EXPECT_EQ(functionsCalled(), (std::vector<std::string>{"GetCardCount", "OpenCard", "GetRemoteCode", "GetRemoteCode"}));
   EXPECT_EQ(control->record.countOf("UnInit"), 0);
   clock.reset();
   dll.reset();
   EXPECT_EQ(control->record.countOf("UnInit"), 1);
   EXPECT_EQ(std::string(control->record.calls[control->record.count - 1].function), "UnInit");
+}
+
+// A second run would open card 0 again and clear the open card under the first loop.
+TEST_F(BeholderTest, SecondRunWhileOneRunsReturnsAtOnce) {
+  load(Library::OnPath);
+  setCallbackFrequency(0);
+  script(2, {1, 1}, {5, -1, 6});
+  expectSecondRunReturnsAtOnce();
+  EXPECT_EQ(trains(), (std::vector<Train>{{5}, {6}})) << "the first run went on reading its card";
+  EXPECT_EQ(control->record.countOf("OpenCard"), 1);
+}
+
+TEST_F(BeholderTest, ARunAfterOneThatReturnedStartsAfresh) {
+  load(Library::OnPath);
+  expectRunAfterOneReturnedStartsAfresh([this] { script(2, {0, 0}, {}); });
+  EXPECT_EQ(functionsCalled(), (std::vector<std::string>{"GetCardCount", "OpenCard", "OpenCard"}));
+}
+
+TEST_F(BeholderTest, AnArrayTheVmCannotMakeDropsOnlyItsCode) {
+  load(Library::OnPath);
+  setCallbackFrequency(0);
+  script(1, {1}, {5, 6});
+  expectFailedArrayDropsItsEventOnly({6});
 }
 
 TEST_F(BeholderTest, ClassWithoutArrayPutEventReturnsSilentlyBeforeTheLibrary) {

@@ -1,6 +1,6 @@
 // The shipped norvik DLL linked against a stand-in DWUSBAPI.dll that exports only C++-decorated
-// names: loading without it, the tuner message, the error mode, key values, and pacing with forced
-// delivery on a virtual clock that the library's own waits advance.
+// names: loading without it, the tuner message, the error mode, key values, pacing with forced
+// delivery on a virtual clock that the library's own waits advance, and one run at a time.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -114,6 +114,21 @@ TEST_F(NorvikTest, GateRepeatFlagAndForcedDelivery) {
   EXPECT_EQ(at, (std::vector<int64_t>{0, 150, 450, 751}));
   EXPECT_EQ(repeats, (std::vector<bool>{false, true, true, false}));
   EXPECT_EQ(clock->pauses(), std::vector<DWORD>{20});
+}
+
+// The tuner is opened before putEvent is bound, so a second run must be turned away before it.
+TEST_F(NorvikTest, SecondRunWhileOneRunsReturnsAtOnce) {
+  setCallbackFrequency(0);
+  script({{5, 0}, {kNoKey, 0}, {6, 0}});
+  expectSecondRunReturnsAtOnce();
+  EXPECT_EQ(codes(), (std::vector<int32_t>{5, 6})) << "the first run went on reading";
+  EXPECT_EQ(control->record.countOf("DW_InitDevCtl"), 1);
+}
+
+// A key at the virtual instant the first run delivered one: only fresh pacing lets it through.
+TEST_F(NorvikTest, ARunAfterOneThatEndedStartsAfreshFromTheTunersInitialisation) {
+  expectRunAfterOneReturnedStartsAfresh([this] { script({{5, 0}}); });
+  EXPECT_EQ(functionsCalled(), (std::vector<std::string>{"DW_InitDevCtl", "DW_InitRCCtl", "DW_ReadRCKey", "DW_ReadRCKey"}));
 }
 
 TEST_F(NorvikTest, SoakGivesBackEveryReferenceHandleAndByte) {

@@ -15,6 +15,7 @@
 #include "plugin_expectations.h"
 #include "plugin_library.h"
 #include "resource_snapshot.h"
+#include "second_run.h"
 #include "tandem2_lines.h"
 
 namespace wine_tests {
@@ -301,16 +302,17 @@ TEST_F(Tandem2RunTest, CloseBeforeRunHasNoEffect) {
 }
 
 TEST_F(Tandem2RunTest, SecondRunWhileOneRunsReturnsAtOnceWithoutTouchingAPort) {
-  jint second = -1;
+  SecondRun second;
   host.setPutEventAnswer([&](const PutEventCall&) {
-    std::thread([&] { second = runNative(host.env(), host.newReceiver(PutEventForms::Array), host.newString(kSilentPort)); })
-        .join();
+    second = runOnAnotherThread(
+        [&] { return runNative(host.env(), host.newReceiver(PutEventForms::Array), host.newString(kSilentPort)); });
     calls.unplug();
     return 0;
   });
   script(bytes({0x82, kEnd}));
   run();
-  EXPECT_EQ(second, 0);
+  EXPECT_TRUE(second.returned);
+  EXPECT_EQ(second.result, 0);
   EXPECT_EQ(calls.opened(), kPlayerOpened);
   EXPECT_EQ(host.calls().size(), 1u) << "the first run went on";
 }

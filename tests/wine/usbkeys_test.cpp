@@ -1,7 +1,7 @@
 // The shipped usbkeys DLL on a stand-in mivor.dll: the library loaded at nativeRun from the
 // platform's folders and the plug-in's own, never the current directory; the driver message and
-// the error mode, the statuses and byte counts, cleaning and pacing on a virtual clock, and the
-// receiver's recovery.
+// the error mode, the statuses and byte counts, cleaning and pacing on a virtual clock, the
+// receiver's recovery, and one run at a time.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -204,6 +204,29 @@ TEST_F(UsbkeysTest, PacingOnTheVirtualClock) {
   EXPECT_FALSE(calls[0].repeat);
   EXPECT_TRUE(calls[1].repeat) << "400 ms after the last train, but 200 ms after the emptied batch, which counts";
   EXPECT_TRUE(calls[2].repeat);
+}
+
+// The library is taken before putEvent is bound, so a second run must be turned away before it.
+TEST_F(UsbkeysTest, SecondRunWhileOneRunsReturnsAtOnce) {
+  load(Library::OnPath);
+  setCallbackFrequency(0);
+  script({batch({10}), status(2), batch({20})});
+  expectSecondRunReturnsAtOnce();
+  EXPECT_EQ(trains(), (std::vector<Train>{{10}, {20}})) << "the first run went on reading";
+  EXPECT_EQ(control->record.countOf("DoSetRS232Baud"), 151) << "the receiver set up by the first run only";
+}
+
+TEST_F(UsbkeysTest, ARunAfterOneThatGaveUpStartsAfresh) {
+  load(Library::OnPath);
+  expectRunAfterOneReturnedStartsAfresh([this] { script({batch({10})}); });
+  EXPECT_EQ(trains(), (std::vector<Train>{{10}, {10}}));
+}
+
+TEST_F(UsbkeysTest, AnArrayTheVmCannotMakeDropsOnlyItsTrain) {
+  load(Library::OnPath);
+  setCallbackFrequency(0);
+  script({batch({10}), batch({20, 2, 30})});
+  expectFailedArrayDropsItsEventOnly({52});
 }
 
 // Days of key presses, with the receiver lost and found again now and then: every array, the

@@ -1,6 +1,6 @@
 // The shipped vidchip DLL linked against a stand-in averapi.dll: loading without it, the tuner
-// messages, key bytes, 10 ms polling and pacing without forced delivery on a virtual clock, and
-// AVER_Free only from nativeClose.
+// messages, key bytes, 10 ms polling and pacing without forced delivery on a virtual clock,
+// AVER_Free only from nativeClose, and one run at a time.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -139,6 +139,20 @@ TEST_F(VidchipTest, GateAndRepeatFlagWithoutForcedDelivery) {
   }
   EXPECT_EQ(at, (std::vector<int64_t>{0, 250, 560}));
   EXPECT_EQ(repeats, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(VidchipTest, SecondRunWhileOneRunsReturnsAtOnce) {
+  setCallbackFrequency(0);
+  script({{0, 5}, {0, 0}, {0, 6}});
+  expectSecondRunReturnsAtOnce();
+  EXPECT_EQ(codes(), (std::vector<int32_t>{5, 6})) << "the first run went on polling";
+  EXPECT_EQ(control->record.countOf("AVER_HWInit"), 1);
+}
+
+// A key at the virtual instant the first run delivered one: only fresh pacing lets it through.
+TEST_F(VidchipTest, ARunAfterOneThatReturnedStartsAfresh) {
+  expectRunAfterOneReturnedStartsAfresh([this] { script({{0, 5}}); });
+  EXPECT_EQ(codes(), (std::vector<int32_t>{5, 5}));
 }
 
 TEST_F(VidchipTest, CloseCallsAverFreeAndNothingElse) {

@@ -1,6 +1,7 @@
 // The shipped vistar DLL, copied beside a stand-in cardpult.dll: loading without cardpult, the
 // device search with its case folding in cardpult's own list, polling every 20 ms and pacing on a
-// virtual clock, the GetCode error box, and nothing of cardpult touched without putEvent.
+// virtual clock, the GetCode error box, nothing of cardpult touched without putEvent or while a
+// run is going on, and a failed Java array.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -100,6 +101,7 @@ TEST_F(VistarTest, SelectsTheFirstVistarOrFalconNameUpperCasingTheNamesInCardpul
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.devices.empty() ? "" : c.devices.front() + "...");
+    reloadPlugin();  // the run polls on until the clock ends it, and never returns
     script(c.devices, {});
     ASSERT_TRUE(run());
     EXPECT_EQ(argumentsOf("SelectDevice"), std::vector<int32_t>{c.selected});
@@ -190,6 +192,27 @@ TEST_F(VistarTest, GetCodeFailureShowsTheErrorBoxAndEndsTheRun) {
     EXPECT_FALSE(shown.back().icon);
     EXPECT_EQ(shown.back().owner, nullptr);
   }
+}
+
+// A second selection would release the filter and property set that the first loop polls.
+TEST_F(VistarTest, SecondRunWhileOneRunsReturnsAtOnce) {
+  setCallbackFrequency(0);
+  script({"Vistar"}, keys({5, kNoKey, 6}));
+  expectSecondRunReturnsAtOnce();
+  EXPECT_EQ(trains(), (std::vector<Train>{{5}, {6}})) << "the first run went on polling";
+  EXPECT_EQ(control->record.countOf("construct"), 1);
+  EXPECT_EQ(control->record.countOf("SelectDevice"), 1);
+}
+
+TEST_F(VistarTest, ARunAfterOneThatReturnedSearchesAndSelectsAfresh) {
+  expectRunAfterOneReturnedStartsAfresh([this] { script({"TV Capture", "Vistar"}, {{0, 5}, {1, kNoKey}}); });
+  EXPECT_EQ(argumentsOf("SelectDevice"), std::vector<int32_t>{1});
+}
+
+TEST_F(VistarTest, AnArrayTheVmCannotMakeDropsOnlyItsKey) {
+  setCallbackFrequency(0);
+  script({"Vistar"}, keys({5, 6}));
+  expectFailedArrayDropsItsEventOnly({6});
 }
 
 TEST_F(VistarTest, ClassWithoutArrayPutEventReturnsBeforeCardpultIsTouched) {

@@ -1,6 +1,6 @@
 // ziro.dll from dist/ under Wine in both its roles: the MSI receiver in this process, on a virtual
-// clock where pacing is concerned, and the plug-in that the stand-in remote utility loads from the
-// registry in a process of its own.
+// clock where pacing is concerned, one run at a time, and the plug-in that the stand-in remote
+// utility loads from the registry in a process of its own.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -18,6 +18,7 @@
 #include "plugin_expectations.h"
 #include "plugin_library.h"
 #include "resource_snapshot.h"
+#include "second_run.h"
 #include "test_folders.h"
 #include "wait_for.h"
 
@@ -97,6 +98,19 @@ void setRunValue() {
   RegCloseKey(run);
 }
 
+BOOL CALLBACK collectHookWindow(HWND window, LPARAM found) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (std::string(name) == kHookWindow) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> hookWindows() {
+  std::vector<HWND> found;
+  EnumWindows(&collectHookWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 std::string utilityPath() { return wine_tests::testFolder("remote-utility.exe"); }
 
 // Runs the stand-in utility with arguments and returns what it printed.
@@ -152,9 +166,9 @@ class ZiroTest : public ::testing::Test {
     return waitFor([&] { return window() != nullptr; });
   }
   HWND window() const { return FindWindowA(kHookWindow, kHookWindow); }
-  // Closes the hook window, which ends the message loop and nativeRun.
+  // Closes the hook window, which ends the message loop and nativeRun (any other run's too).
   void stop() {
-    if (HWND w = window()) PostMessageA(w, WM_CLOSE, 0, 0);
+    for (HWND w : hookWindows()) PostMessageA(w, WM_CLOSE, 0, 0);
     if (runner.joinable()) runner.join();
   }
   // Boxes other than the one a class already registered by an earlier test's run shows.
@@ -240,6 +254,29 @@ TEST_F(ZiroTest, ASecondRunFindsTheClassRegisteredAndStillServes) {
   EXPECT_EQ(b.back().caption, L"1410");
   keyAt(200000, 0x31);
   EXPECT_EQ(host.calls().size(), 1u);
+}
+
+// A second run would show the class box, redo the registry step and make a second hook window.
+TEST_F(ZiroTest, ASecondRunWhileOneRunsReturnsAtOnceAndTouchesNothing) {
+  plugIns({"Kavrel"});
+  ASSERT_TRUE(start());
+  plugIns({"Kavrel", "Winamp"});
+  setRunValue();
+  const size_t shown = boxes.boxes().size();
+  const wine_tests::SecondRun second = wine_tests::runOnAnotherThread(
+      [&] { return run(host.env(), host.newReceiver(jnihost::PutEventForms::Code)); });
+  EXPECT_TRUE(second.returned);
+  EXPECT_EQ(second.result, 0);
+  EXPECT_EQ(boxes.boxes().size(), shown);
+  EXPECT_EQ(hookWindows().size(), 1u);
+  EXPECT_EQ(enabled("Winamp"), 1) << "the registry left alone";
+  EXPECT_TRUE(runValuePresent());
+  keyAt(700000, 0x31);
+  const auto calls = host.calls();
+  ASSERT_EQ(calls.size(), 1u) << "the first run went on serving";
+  EXPECT_EQ(calls[0].code, 0x31);
+  stop();
+  EXPECT_EQ(result.load(), 0);
 }
 
 TEST_F(ZiroTest, KeysArePacedOnTheCounterAcrossRuns) {

@@ -14,6 +14,7 @@
 #include "plugin_expectations.h"
 #include "plugin_library.h"
 #include "resource_snapshot.h"
+#include "second_run.h"
 #include "virtual_serial_line.h"
 
 namespace wine_tests {
@@ -94,15 +95,15 @@ class EdgeTimingFixture {
 
   // A second nativeRun of the same DLL while one runs returns 0 at once and touches no port.
   void expectSecondRunReturnsAtOnce() {
-    jint second = -1;
+    SecondRun second;
     line.at(t0, [&] {
-      std::thread([&] {
-        second = runNative(host.env(), host.newReceiver(jnihost::PutEventForms::Array), host.newString("COM5"));
-      }).join();
+      second = runOnAnotherThread(
+          [&] { return runNative(host.env(), host.newReceiver(jnihost::PutEventForms::Array), host.newString("COM5")); });
     });
     closeAt(burst(t0 + ms(10)) + ms(20));
     run();
-    EXPECT_EQ(second, 0);
+    EXPECT_TRUE(second.returned);
+    EXPECT_EQ(second.result, 0);
     EXPECT_EQ(line.record().opened.size(), 1u) << "the second run touched no port";
     EXPECT_EQ(host.calls().size(), 1u) << "the first run went on";
   }

@@ -1,6 +1,6 @@
 // What the tests of the plug-ins on vendor libraries share: the stand-in libraries' folders and
-// PATH, a virtual clock behind the plug-in's performance counter and Sleep, and nativeRun on a
-// thread of its own that a test can end from inside a pause.
+// PATH, a virtual clock behind the plug-in's performance counter and Sleep, nativeRun on a thread
+// of its own that a test can end from inside a pause, and the checks every such plug-in owes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "import_patch.h"
 #include "jni_host.h"
 #include "plugin_library.h"
+#include "second_run.h"
 #include "test_folders.h"
 
 namespace wine_tests {
@@ -144,14 +145,23 @@ class PluginOnStandinTest : public testing::Test {
   }
   // The plug-in from dist/ (or its copy in folder), its counter and Sleep on the virtual clock.
   void loadPlugin(const std::string& fileName, const std::string& folder = "") {
+    pluginFile_ = fileName;
+    pluginFolder_ = folder;
     dll = std::make_unique<PluginLibrary>(fileName, folder);
     clock = std::make_unique<VirtualClock>(dll->module());
   }
+  // The plug-in unloaded and loaded again, as by a new process: a run that the clock ended never
+  // returned, so the plug-in would still count it as running.
+  void reloadPlugin() {
+    const std::function<bool()> endRunWhen = clock->endRunWhen;
+    clock.reset();
+    dll.reset();
+    loadPlugin(pluginFile_, pluginFolder_);
+    clock->endRunWhen = endRunWhen;
+  }
   bool run(bool* returned = nullptr) { return run(forms_, returned); }
   bool run(jnihost::PutEventForms forms, bool* returned = nullptr) {
-    using RunNative = jint(JNICALL*)(JNIEnv*, jobject);
-    return runOnThread(host, dll->native<RunNative>(receiverClass_, "nativeRun", 8), host.newReceiver(forms),
-                       &runThread, returned);
+    return runOnThread(host, runNative(), host.newReceiver(forms), &runThread, returned);
   }
   void setCallbackFrequency(jint ms) {
     dll->native<IntSetter>(receiverClass_, "nativeSetCallbackFrequency", 12)(host.env(), nullptr, ms);
@@ -161,6 +171,84 @@ class PluginOnStandinTest : public testing::Test {
     std::vector<std::vector<int32_t>> t;
     for (const jnihost::PutEventCall& c : host.calls()) t.push_back(c.train);
     return t;
+  }
+  std::vector<int32_t> codes() const {
+    std::vector<int32_t> c;
+    for (const jnihost::PutEventCall& call : host.calls()) c.push_back(call.code);
+    return c;
+  }
+
+  // Runs the script the test has set. At the first putEvent, a second nativeRun from a thread of
+  // its own returns 0 at once: no library call, no box, no pause, no event of its own. What the
+  // first run delivers, before and after, is the caller's to check.
+  void expectSecondRunReturnsAtOnce() {
+    SecondRun second;
+    bool made = false;
+    int32_t libraryCalls = -1;
+    size_t newBoxes = 0;
+    size_t newPauses = 0;
+    host.setPutEventAnswer([&](const jnihost::PutEventCall&) {
+      if (made) return 0;
+      made = true;
+      const int32_t callsBefore = control->record.count;
+      const size_t boxesBefore = boxes.boxes().size();
+      const size_t pausesBefore = clock->pauses().size();
+      second = runOnAnotherThread([&] { return runNative()(host.env(), host.newReceiver(forms_)); });
+      libraryCalls = control->record.count - callsBefore;
+      newBoxes = boxes.boxes().size() - boxesBefore;
+      newPauses = clock->pauses().size() - pausesBefore;
+      return 0;
+    });
+    const bool ended = run();
+    host.setPutEventAnswer([](const jnihost::PutEventCall&) { return 0; });  // it holds this call's locals
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(made) << "the first run delivered nothing";
+    EXPECT_TRUE(second.returned);
+    EXPECT_EQ(second.result, 0);
+    EXPECT_EQ(libraryCalls, 0);
+    EXPECT_EQ(newBoxes, 0u);
+    EXPECT_EQ(newPauses, 0u);
+    for (const jnihost::PutEventCall& call : host.calls()) EXPECT_EQ(call.thread, runThread) << "only the first run delivers";
+  }
+
+  // Two runs of one script, the second after the first returned: the second starts afresh,
+  // calling the library as the first did, with the same boxes and the same events.
+  void expectRunAfterOneReturnedStartsAfresh(const std::function<void()>& scriptRun) {
+    std::vector<std::string> functions[2];
+    size_t shown[2] = {};
+    size_t events[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i == 0 ? "first run" : "second run");
+      control->record.count = 0;
+      scriptRun();
+      bool returned = false;
+      ASSERT_TRUE(run(&returned));
+      ASSERT_TRUE(returned);
+      functions[i] = functionsCalled();
+      shown[i] = boxes.boxes().size();
+      events[i] = host.calls().size();
+    }
+    EXPECT_EQ(functions[1], functions[0]);
+    EXPECT_EQ(shown[1], 2 * shown[0]);
+    ASSERT_EQ(events[1], 2 * events[0]);
+    const std::vector<jnihost::PutEventCall> calls = host.calls();
+    for (size_t i = 0; i < events[0]; ++i) {
+      const jnihost::PutEventCall& again = calls[events[0] + i];
+      EXPECT_EQ(again.train, calls[i].train) << i;
+      EXPECT_EQ(again.code, calls[i].code) << i;
+      EXPECT_EQ(again.repeat, calls[i].repeat) << i << ": pacing starts afresh too";
+    }
+  }
+
+  // Runs the script the test has set, with its first NewIntArray failing as in a VM out of
+  // memory: that event is dropped, the error printed and cleared before any other JNI call (the
+  // stand-in aborts on one), and the next event arrives as next.
+  void expectFailedArrayDropsItsEventOnly(const std::vector<int32_t>& next) {
+    host.failNewIntArrays(1);
+    ASSERT_TRUE(run());
+    EXPECT_EQ(trains(), std::vector<std::vector<int32_t>>{next});
+    EXPECT_EQ(host.exceptionsDescribed(), 1);
+    EXPECT_LE(host.liveLocalRefs(), 1) << "every array released";
   }
 
   SearchSetting search;
@@ -174,8 +262,13 @@ class PluginOnStandinTest : public testing::Test {
   DWORD runThread = 0;
 
  private:
+  using NativeRun = jint(JNICALL*)(JNIEnv*, jobject);
+  NativeRun runNative() const { return dll->native<NativeRun>(receiverClass_, "nativeRun", 8); }
+
   const char* receiverClass_;
   jnihost::PutEventForms forms_;
+  std::string pluginFile_;
+  std::string pluginFolder_;
 };
 
 }  // namespace wine_tests
