@@ -33,7 +33,7 @@ probe_answer() {
 
 # 0 when Wine's 32-bit loader starts, 1 when the kernel refuses it; anything else fails the test.
 loader_starts() {
-  "${@}" "$loader" --version >/dev/null 2>&1
+  "$loader" --version >/dev/null 2>&1
   case $? in
     0) return 0 ;;
     126) return 1 ;;
@@ -57,9 +57,9 @@ case $case_name in
       exit 77
     fi
     loader_starts
-    loader=$?
-    echo "probe: $probe, Wine's 32-bit loader: $loader (0 = runs 32-bit programs)"
-    [ "$probe" = "$loader" ] || fail "the probe and the i386 program disagree"
+    starts=$?
+    echo "probe: $probe, Wine's 32-bit loader: $starts (0 = runs 32-bit programs)"
+    [ "$probe" = "$starts" ] || fail "the probe and the i386 program disagree"
     echo "ok: the probe and the i386 program agree"
     ;;
   emulator)

@@ -30,12 +30,12 @@ while [ $# -gt 0 ]; do
 done
 [ $# -gt 0 ] || { echo "usage: run.sh VM_DIR [options] -- COMMAND [ARGS...]" >&2; exit 2; }
 
-fail() {
-  echo "kavrel-vm: $*" >&2
-  exit 125
-}
 say() {
   echo "kavrel-vm: $*" >&2
+}
+fail() {
+  say "$@"
+  exit 125
 }
 [ -f "$vm/ready" ] || fail "$vm is not prepared (tools/vm/prepare.sh)"
 if [ -n "${KAVREL_VM_QEMU:-}" ]; then
