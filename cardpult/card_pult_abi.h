@@ -1,7 +1,8 @@
-// The members of CCardPult as the platform's own C++ compiler lays them out and calls them:
+// The members of CCardPult as the platform's own C++ compiler lays them out and calls them: on x86
 // `this` in ECX, stack arguments popped by the callee, the constructor and the assignment giving
-// `this` back. cardpult.def exports these under that compiler's decorated names; clients built
-// here link them through cardpult_import.def, which maps the same names back.
+// `this` back; on x64 the one calling convention, `this` the first argument. cardpult.def and
+// cardpult_x64.def export these under that compiler's decorated names; clients built here link
+// them through cardpult_import.def and cardpult_import_x64.def, which map the same names back.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +15,16 @@ struct CardPultObject {
   int32_t card_family;
 };
 
-#if defined(CARDPULT_BUILDING)
-#define CARDPULT_MEMBER __attribute__((thiscall))
+// On x64 the compiler has one calling convention, `this` first (in RCX).
+#if defined(__i386__)
+#define CARDPULT_CALL __attribute__((thiscall))
 #else
-#define CARDPULT_MEMBER __declspec(dllimport) __attribute__((thiscall))
+#define CARDPULT_CALL
+#endif
+#if defined(CARDPULT_BUILDING)
+#define CARDPULT_MEMBER CARDPULT_CALL
+#else
+#define CARDPULT_MEMBER __declspec(dllimport) CARDPULT_CALL
 #endif
 
 CardPultObject* CARDPULT_MEMBER cardpult_construct(CardPultObject* self);

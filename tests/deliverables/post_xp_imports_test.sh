@@ -6,7 +6,7 @@
 set -eu
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$2"/* "$work/"
+cp "$2"/*.dll "$2"/*.exe "$work/"
 cp "$3" "$work/vanta.dll"
 status=0
 "$1" "$work" > "$work/out" || status=$?

@@ -5,7 +5,8 @@
 #   cardpult.sh DIST WINEPREFIX STANDIN_CARDPULT_DLL WORK_FOLDER
 set -eu
 dist=$1
-export WINEPREFIX=$2 WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(cd "$(dirname "$0")/../wine" && pwd)/wine-env.sh"
+kavrel_wine_env "$2"
 alone=$4/alone
 beside=$4/beside
 rm -rf "$alone" "$beside"
@@ -18,7 +19,7 @@ run() {
   folder=$1
   shift
   status=0
-  (cd "$folder" && timeout "$seconds" wine ./kavrel-monitor.exe "$@" >"$log" 2>&1) || status=$?
+  (cd "$folder" && timeout "$seconds" "$KAVREL_WINE" ./kavrel-monitor.exe "$@" >"$log" 2>&1) || status=$?
   output=$(tr -d '\r' <"$log")
   printf '%s\n' "$output"
 }

@@ -6,7 +6,8 @@
 #   check.sh DIST WINEPREFIX PORT   (PORT: a COM number of the prefix behind a pseudo-terminal)
 set -eu
 dist=$1
-export WINEPREFIX=$2 WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(cd "$(dirname "$0")/../wine" && pwd)/wine-env.sh"
+kavrel_wine_env "$2"
 port=COM$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -14,7 +15,7 @@ failed=0
 
 run() {
   status=0
-  timeout 60 wine "$dist/kavrel-monitor.exe" "$@" > "$work/output" 2>&1 || status=$?
+  timeout 60 "$KAVREL_WINE" "$dist/kavrel-monitor.exe" "$@" > "$work/output" 2>&1 || status=$?
   output=$(tr -d '\r' < "$work/output")
   printf '$ kavrel-monitor %s\n%s\n(exit status %s)\n\n' "$*" "$output" "$status"
 }

@@ -5,7 +5,8 @@
 #   ctrl-c.sh DIST WINEPREFIX TANDEM2_FEEDER
 set -eu
 dist=$1
-export WINEPREFIX=$2 WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(cd "$(dirname "$0")/../wine" && pwd)/wine-env.sh"
+kavrel_wine_env "$2"
 feeder=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -14,7 +15,7 @@ train="train of 3: +11(938us) -11(938us) +21(1791us)"
 
 # The shell becomes wine through exec, so the pid it leaves is the wine process's.
 "$feeder" "$WINEPREFIX" 47 "$here/one-press.mode2" -- sh -c 'echo $$ > "$0" && exec "$@"' "$work/wine.pid" \
-  wine "$dist/kavrel-monitor.exe" --port COM47 --frequency 0 "$dist/tandem2.dll" > "$work/output" 2>&1 &
+  "$KAVREL_WINE" "$dist/kavrel-monitor.exe" --port COM47 --frequency 0 "$dist/tandem2.dll" > "$work/output" 2>&1 &
 feeder_pid=$!
 
 give_up() {

@@ -5,8 +5,9 @@
 #   pcikeys.sh DIST WINEPREFIX
 set -eu
 dist=$1
-export WINEPREFIX=$2 WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-output=$(timeout 60 wine "$dist/kavrel-monitor.exe" "$dist/pcikeys2.dll" 2>&1 | tr -d '\r') || true
+. "$(cd "$(dirname "$0")/../wine" && pwd)/wine-env.sh"
+kavrel_wine_env "$2"
+output=$(timeout 60 "$KAVREL_WINE" "$dist/kavrel-monitor.exe" "$dist/pcikeys2.dll" 2>&1 | tr -d '\r') || true
 printf '%s\n' "$output"
 expect() {
   printf '%s\n' "$output" | grep -qF -- "$1" || { echo "missing: $1"; exit 1; }

@@ -6,10 +6,11 @@
 #   vendor.sh DIST WINEPREFIX STANDIN_FOLDER
 set -eu
 dist=$1
-export WINEPREFIX=$2 WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(cd "$(dirname "$0")/../wine" && pwd)/wine-env.sh"
+kavrel_wine_env "$2"
 export WINEPATH="Z:$(printf '%s' "$3" | tr / '\\\\')"
 run() {
-  output=$(timeout 60 wine "$dist/kavrel-monitor.exe" "$dist/$1" 2>&1 | tr -d '\r') || true
+  output=$(timeout 60 "$KAVREL_WINE" "$dist/kavrel-monitor.exe" "$dist/$1" 2>&1 | tr -d '\r') || true
   printf '%s\n' "$output"
 }
 expect() {

@@ -9,7 +9,8 @@
 set -eu
 plugin=$1
 dist=$2
-export WINEPREFIX=$3 WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(cd "$(dirname "$0")/../wine" && pwd)/wine-env.sh"
+kavrel_wine_env "$3"
 feeder=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 remotes=/usr/share/lirc/remotes
@@ -34,9 +35,9 @@ sony12() {
 play() {
   case $plugin in
     edgeline|vanta)
-      wine "$dist/kavrel-monitor.exe" --frequency 0 --mode2 --replay "$1" "$dist/$plugin.dll" ;;
+      "$KAVREL_WINE" "$dist/kavrel-monitor.exe" --frequency 0 --mode2 --replay "$1" "$dist/$plugin.dll" ;;
     tandem2)
-      "$feeder" "$WINEPREFIX" 45 "$1" -- wine "$dist/kavrel-monitor.exe" --port COM45 --frequency 0 --mode2 \
+      "$feeder" "$WINEPREFIX" 45 "$1" -- "$KAVREL_WINE" "$dist/kavrel-monitor.exe" --port COM45 --frequency 0 --mode2 \
         --seconds "$2" "$dist/tandem2.dll" ;;
   esac
 }

@@ -172,20 +172,30 @@ TEST(ReceiverClasses, RecognisedByTheirNatives) {
       {{{"Genius", "nativeRun@8"}, {"Genius", "nativeClose@8"}}, "Genius", false, false, "nativeClose"},
       {{{"IgorPlug", "nativeRun@8"}}, "IgorPlug", false, false, ""},
   };
-  for (const Case& c : cases) {
-    std::set<std::string> exports;
-    for (const auto& [cls, method] : c.natives) {
-      const size_t at = method.find('@');
-      exports.insert(exportName(cls, method.substr(0, at), std::stoi(method.substr(at + 1))));
+  // The same classes as a 32-bit build exports them and as a 64-bit build does, without the
+  // argument sizes that tell a port-taking nativeRun.
+  for (const NativeNames names : {NativeNames::Decorated, NativeNames::Plain}) {
+    for (const Case& c : cases) {
+      std::set<std::string> exports;
+      for (const auto& [cls, method] : c.natives) {
+        const size_t at = method.find('@');
+        exports.insert(exportName(names, cls, method.substr(0, at), std::stoi(method.substr(at + 1))));
+      }
+      const auto found =
+          recogniseReceiverClass(names, [&](const std::string& name) { return exports.count(name) > 0; });
+      ASSERT_TRUE(found) << c.name;
+      EXPECT_EQ(found->name, c.name);
+      EXPECT_EQ(found->runTakesPort, c.runTakesPort) << c.name;
+      EXPECT_EQ(found->findsDevice, c.findsDevice) << c.name;
+      EXPECT_EQ(found->closeNative, c.close) << c.name;
     }
-    const auto found = recogniseReceiverClass([&](const std::string& name) { return exports.count(name) > 0; });
-    ASSERT_TRUE(found) << c.name;
-    EXPECT_EQ(found->name, c.name);
-    EXPECT_EQ(found->runTakesPort, c.runTakesPort) << c.name;
-    EXPECT_EQ(found->findsDevice, c.findsDevice) << c.name;
-    EXPECT_EQ(found->closeNative, c.close) << c.name;
+    EXPECT_FALSE(recogniseReceiverClass(names, [](const std::string&) { return false; }));
   }
-  EXPECT_FALSE(recogniseReceiverClass([](const std::string&) { return false; }));
+  // A 32-bit plug-in's names mean nothing to a 64-bit monitor, and the other way round.
+  const std::string decorated = exportName(NativeNames::Decorated, "EdgeLine", "nativeRun", 12);
+  EXPECT_FALSE(recogniseReceiverClass(NativeNames::Plain, [&](const std::string& n) { return n == decorated; }));
+  const std::string plain = exportName(NativeNames::Plain, "EdgeLine", "nativeRun", 12);
+  EXPECT_FALSE(recogniseReceiverClass(NativeNames::Decorated, [&](const std::string& n) { return n == plain; }));
 }
 
 }  // namespace

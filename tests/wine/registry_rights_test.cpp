@@ -51,9 +51,12 @@ const Plugin kPlugins[] = {{"edgeline.dll", "EdgeLine"},
                            {"edgeline3.dll", "EdgeLine"},
                            {"vanta.dll", "Vanta"},
                            {"tandem2.dll", "Tandem2"},
+#if defined(__i386__)
                            {"pcikeys1.dll", "Genius"},
                            {"pcikeys2.dll", "Genius"},
-                           {"pcikeys3.dll", "Genius"}};
+                           {"pcikeys3.dll", "Genius"},
+#endif
+};
 void PrintTo(const Plugin& plugin, std::ostream* out) { *out << plugin.file; }
 std::string testName(const testing::TestParamInfo<Plugin>& info) {
   const std::string file = info.param.file;

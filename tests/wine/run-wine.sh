@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs one Windows program of the test build in the shared prefix: run-wine.sh PREFIX PROGRAM [ARGS]
 set -eu
-export WINEPREFIX="$1" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(dirname "$0")/wine-env.sh"
+kavrel_wine_env "$1"
 shift
-exec wine "$@"
+exec "$KAVREL_WINE" "$@"

@@ -30,13 +30,19 @@ using PlainRun = jint(JNICALL*)(JNIEnv*, jobject);
 using FindDevice = jstring(JNICALL*)(JNIEnv*, jobject, jstring);
 using Close = void(JNICALL*)(JNIEnv*, jobject);
 
+#if defined(__i386__)
+constexpr monitor::NativeNames kNativeNames = monitor::NativeNames::Decorated;
+#else
+constexpr monitor::NativeNames kNativeNames = monitor::NativeNames::Plain;
+#endif
+
 struct Plugin {
   HMODULE module;
   ReceiverClass receiverClass;
 
   void* native(const std::string& method, int argBytes) const {
     return reinterpret_cast<void*>(
-        GetProcAddress(module, monitor::exportName(receiverClass.name, method, argBytes).c_str()));
+        GetProcAddress(module, monitor::exportName(kNativeNames, receiverClass.name, method, argBytes).c_str()));
   }
 };
 
@@ -140,7 +146,7 @@ int main(int argc, char** argv) {
   Plugin plugin{LoadLibraryA(options->plugin.c_str()), {}};
   if (plugin.module == nullptr) return fail("cannot load " + options->plugin + " (error " + std::to_string(GetLastError()) + ")");
   const auto recognised = monitor::recogniseReceiverClass(
-      [&](const std::string& name) { return GetProcAddress(plugin.module, name.c_str()) != nullptr; });
+      kNativeNames, [&](const std::string& name) { return GetProcAddress(plugin.module, name.c_str()) != nullptr; });
   if (!recognised) return fail(options->plugin + " exports no receiver's nativeRun: not a Kavrel plug-in");
   plugin.receiverClass = *recognised;
 

@@ -6,6 +6,7 @@ namespace {
 
 struct ClassTraits {
   const char* name;
+  bool runTakesPort;
   bool closeEndsRun;
   bool codesInArrays;
   bool runReturnsAtOnce;
@@ -17,34 +18,43 @@ struct ClassTraits {
 // (Aver30x) only frees the tuner's library: none ends the loop. The tuner cards' plug-ins (Genius)
 // work with other values until the application sets both pacing settings, as it always does.
 const ClassTraits kClasses[] = {
-    {"Tandem2", true, false, false, false, false},  {"Vanta", true, false, false, false, true},
-    {"EdgeLine", true, false, false, false, true},  {"MSI", false, false, false, false, false},
-    {"Genius", true, false, false, true, false},    {"Vistar", false, true, false, false, false},
-    {"IgorPlug", true, false, false, false, false}, {"Beholder", false, true, false, false, false},
-    {"Aver30x", false, false, false, false, false}, {"Skyvane", true, false, true, false, false},
+    {"Tandem2", true, true, false, false, false, false},    {"Vanta", true, true, false, false, false, true},
+    {"EdgeLine", true, true, false, false, false, true},    {"MSI", false, false, false, false, false, false},
+    {"Genius", false, true, false, false, true, false},     {"Vistar", false, false, true, false, false, false},
+    {"IgorPlug", false, true, false, false, false, false},  {"Beholder", false, false, true, false, false, false},
+    {"Aver30x", false, false, false, false, false, false},  {"Skyvane", false, true, false, true, false, false},
 };
 
 }  // namespace
 
-std::string exportName(const std::string& receiverClass, const std::string& method, int argBytes) {
-  return "_Java_com_tovasi_shared_hardware_signalReceiver_implementation_" + receiverClass + "_" + method + "@" +
-         std::to_string(argBytes);
+std::string exportName(NativeNames names, const std::string& receiverClass, const std::string& method, int argBytes) {
+  const std::string plain = "Java_com_tovasi_shared_hardware_signalReceiver_implementation_" + receiverClass + "_" + method;
+  return names == NativeNames::Plain ? plain : "_" + plain + "@" + std::to_string(argBytes);
 }
 
-std::optional<ReceiverClass> recogniseReceiverClass(const std::function<bool(const std::string&)>& hasExport) {
+std::optional<ReceiverClass> recogniseReceiverClass(NativeNames names,
+                                                    const std::function<bool(const std::string&)>& hasExport) {
+  const auto exports = [&](const char* name, const char* method, int argBytes) {
+    return hasExport(exportName(names, name, method, argBytes));
+  };
   for (const ClassTraits& traits : kClasses) {
     const char* name = traits.name;
-    const bool withPort = hasExport(exportName(name, "nativeRun", 12));
-    if (!withPort && !hasExport(exportName(name, "nativeRun", 8))) continue;
-    ReceiverClass found{name, withPort, hasExport(exportName(name, "nativeFindDevice", 12)), ""};
+    bool withPort = exports(name, "nativeRun", 12);
+    if (names == NativeNames::Plain) {
+      if (!withPort) continue;
+      withPort = traits.runTakesPort;
+    } else if (!withPort && !exports(name, "nativeRun", 8)) {
+      continue;
+    }
+    ReceiverClass found{name, withPort, exports(name, "nativeFindDevice", 12), ""};
     found.closeEndsRun = traits.closeEndsRun;
     found.codesInArrays = traits.codesInArrays;
     found.runReturnsAtOnce = traits.runReturnsAtOnce;
     found.setsPacingFirst = traits.setsPacingFirst;
     found.timesEdges = traits.timesEdges;
-    if (hasExport(exportName(name, "nativeCloseDevice", 8)))
+    if (exports(name, "nativeCloseDevice", 8))
       found.closeNative = "nativeCloseDevice";
-    else if (hasExport(exportName(name, "nativeClose", 8)))
+    else if (exports(name, "nativeClose", 8))
       found.closeNative = "nativeClose";
     return found;
   }

@@ -21,10 +21,16 @@ struct ReceiverClass {
   bool timesEdges = false;       // times modem-line edges: --replay and --check apply
 };
 
-// The decorated export name of a native, e.g. "_Java_…_EdgeLine_nativeRun@12".
-std::string exportName(const std::string& receiverClass, const std::string& method, int argBytes);
+// How natives are exported: a 32-bit JVM looks them up with stdcall decoration, a 64-bit one
+// under the bare name.
+enum class NativeNames { Decorated, Plain };
 
-// The class whose nativeRun the module exports; hasExport answers for a decorated name.
-std::optional<ReceiverClass> recogniseReceiverClass(const std::function<bool(const std::string&)>& hasExport);
+// The export name of a native, e.g. "_Java_…_EdgeLine_nativeRun@12" or "Java_…_EdgeLine_nativeRun".
+std::string exportName(NativeNames names, const std::string& receiverClass, const std::string& method, int argBytes);
+
+// The class whose nativeRun the module exports; hasExport answers for an export name. Decorated
+// names tell whether nativeRun takes a port; for plain ones the class's own signature does.
+std::optional<ReceiverClass> recogniseReceiverClass(NativeNames names,
+                                                    const std::function<bool(const std::string&)>& hasExport);
 
 }  // namespace monitor

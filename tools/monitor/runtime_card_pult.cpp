@@ -1,6 +1,8 @@
 // Binding cardpult.dll by name.
 #include "runtime_card_pult.h"
 
+#include "card_pult_names.h"
+
 namespace monitor {
 namespace {
 
@@ -21,10 +23,10 @@ bool RuntimeCardPult::open(std::string& error) {
     return false;
   }
   Construct construct = nullptr;
-  if (!bind(library, "??0CCardPult@@QAE@XZ", construct, error) ||
-      !bind(library, "?GetDeviceName@CCardPult@@QAEPADK@Z", getDeviceName_, error) ||
-      !bind(library, "?SelectDevice@CCardPult@@QAEJK@Z", selectDevice_, error) ||
-      !bind(library, "?GetCode@CCardPult@@QAEJPAE@Z", getCode_, error))
+  if (!bind(library, cardpult_names::kThisBuild.constructor, construct, error) ||
+      !bind(library, cardpult_names::kThisBuild.getDeviceName, getDeviceName_, error) ||
+      !bind(library, cardpult_names::kThisBuild.selectDevice, selectDevice_, error) ||
+      !bind(library, cardpult_names::kThisBuild.getCode, getCode_, error))
     return false;
   construct(&object_);
   return true;

@@ -28,10 +28,10 @@ class RuntimeCardPult {
   int32_t family() const { return object_.card_family; }
 
  private:
-  using Construct = CardPultObject*(__attribute__((thiscall)) *)(CardPultObject*);
-  using GetDeviceName = char*(__attribute__((thiscall)) *)(CardPultObject*, unsigned long);
-  using SelectDevice = long(__attribute__((thiscall)) *)(CardPultObject*, unsigned long);
-  using GetCode = long(__attribute__((thiscall)) *)(CardPultObject*, unsigned char*);
+  using Construct = CardPultObject*(CARDPULT_CALL*)(CardPultObject*);
+  using GetDeviceName = char*(CARDPULT_CALL*)(CardPultObject*, unsigned long);
+  using SelectDevice = long(CARDPULT_CALL*)(CardPultObject*, unsigned long);
+  using GetCode = long(CARDPULT_CALL*)(CardPultObject*, unsigned char*);
 
   // Never destroyed nor unloaded: cardpult's state lives as long as the process, as in vistar.
   CardPultObject object_{};

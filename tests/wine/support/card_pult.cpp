@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "card_pult_names.h"
 #include "plugin_library.h"
 
 namespace wine_tests {
@@ -28,17 +29,18 @@ std::vector<DWORD> pauses;
 const CardPultMembers& cardPult() {
   static const CardPultMembers members = [] {
     CardPultMembers m;
+    const cardpult_names::MemberNames& names = cardpult_names::kThisBuild;
     m.module = LoadLibraryA(distPath("cardpult.dll").c_str());
     if (!m.module) {
       ADD_FAILURE() << "cannot load " << distPath("cardpult.dll") << ": error " << GetLastError();
       std::abort();
     }
-    m.construct = member<CardPultMembers::Construct>(m.module, "??0CCardPult@@QAE@XZ");
-    m.destruct = member<CardPultMembers::Destruct>(m.module, "??1CCardPult@@QAE@XZ");
-    m.assign = member<CardPultMembers::Assign>(m.module, "??4CCardPult@@QAEAAV0@ABV0@@Z");
-    m.getCode = member<CardPultMembers::GetCode>(m.module, "?GetCode@CCardPult@@QAEJPAE@Z");
-    m.getDeviceName = member<CardPultMembers::GetDeviceName>(m.module, "?GetDeviceName@CCardPult@@QAEPADK@Z");
-    m.selectDevice = member<CardPultMembers::SelectDevice>(m.module, "?SelectDevice@CCardPult@@QAEJK@Z");
+    m.construct = member<CardPultMembers::Construct>(m.module, names.constructor);
+    m.destruct = member<CardPultMembers::Destruct>(m.module, names.destructor);
+    m.assign = member<CardPultMembers::Assign>(m.module, names.assign);
+    m.getCode = member<CardPultMembers::GetCode>(m.module, names.getCode);
+    m.getDeviceName = member<CardPultMembers::GetDeviceName>(m.module, names.getDeviceName);
+    m.selectDevice = member<CardPultMembers::SelectDevice>(m.module, names.selectDevice);
     return m;
   }();
   return members;

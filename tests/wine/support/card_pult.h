@@ -1,6 +1,7 @@
 // cardpult.dll from dist/ as a client of the platform's own C++ compiler uses it: the exported
-// class's members found by their decorated names and called with `this` in ECX; and its Sleep on a
-// virtual clock, so the waits of a reading are checked exactly and cost nothing.
+// class's members found by their decorated names and called as that compiler calls them (on x86
+// with `this` in ECX); and its Sleep on a virtual clock, so the waits of a reading are checked
+// exactly and cost nothing.
 #pragma once
 
 #include <windows.h>
@@ -14,12 +15,12 @@
 namespace wine_tests {
 
 struct CardPultMembers {
-  using Construct = CardPultObject*(__thiscall*)(CardPultObject*);
-  using Destruct = void(__thiscall*)(CardPultObject*);
-  using Assign = CardPultObject*(__thiscall*)(CardPultObject*, const CardPultObject*);
-  using GetCode = long(__thiscall*)(CardPultObject*, unsigned char*);
-  using GetDeviceName = char*(__thiscall*)(CardPultObject*, unsigned long);
-  using SelectDevice = long(__thiscall*)(CardPultObject*, unsigned long);
+  using Construct = CardPultObject*(CARDPULT_CALL*)(CardPultObject*);
+  using Destruct = void(CARDPULT_CALL*)(CardPultObject*);
+  using Assign = CardPultObject*(CARDPULT_CALL*)(CardPultObject*, const CardPultObject*);
+  using GetCode = long(CARDPULT_CALL*)(CardPultObject*, unsigned char*);
+  using GetDeviceName = char*(CARDPULT_CALL*)(CardPultObject*, unsigned long);
+  using SelectDevice = long(CARDPULT_CALL*)(CardPultObject*, unsigned long);
 
   HMODULE module = nullptr;
   Construct construct = nullptr;
