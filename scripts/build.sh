@@ -1,7 +1,7 @@
 #!/bin/sh
 # The main job: sets up the machine if needed, builds every deliverable into dist/, lists them
-# with their exports and imports checked, and runs a short live demonstration (in a virtual
-# machine where this one cannot execute 32-bit programs).
+# with their exports and imports checked, and runs a short live demonstration of the 32-bit builds
+# (in a virtual machine where this one cannot execute 32-bit programs) and of the 64-bit ones.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -15,6 +15,10 @@ if [ "$route" = vm ]; then
   echo
   echo "The demonstration runs in a virtual machine (see \"Machines that cannot run 32-bit programs\" in the README)."
   "$root/tools/vm/prepare.sh" "$root/build/vm"
-  exec "$root/tools/vm/run.sh" "$root/build/vm" -- "$root/scripts/demo.sh" "$root/build" "$root/dist"
+  "$root/tools/vm/run.sh" "$root/build/vm" -- "$root/scripts/demo.sh" "$root/build" "$root/dist"
+else
+  "$root/scripts/demo.sh" "$root/build" "$root/dist"
 fi
-"$root/scripts/demo.sh" "$root/build" "$root/dist"
+# 64-bit Wine runs the x64 builds on this machine, whatever its kernel does with 32-bit code.
+echo
+KAVREL_WINE_ARCH=win64 "$root/scripts/demo.sh" "$root/build" "$root/dist/x64"
