@@ -20,10 +20,8 @@ include_directories(BEFORE SYSTEM ${KAVREL_JNI_INCLUDE} ${CMAKE_SOURCE_DIR}/incl
 # x86 for 32-bit Java, x64 for the receivers that 64-bit Java can have.
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(KAVREL_ARCH x64)
-  set(KAVREL_MINGW x86_64-w64-mingw32)
 else()
   set(KAVREL_ARCH x86)
-  set(KAVREL_MINGW i686-w64-mingw32)
 endif()
 
 # cardpult's members under the names the platform's C++ compiler gives them on each architecture.
@@ -84,7 +82,7 @@ endfunction()
 # An import library for a vendor DLL that we link against but do not build, from its .def file.
 function(kavrel_import_library name def)
   set(lib ${CMAKE_CURRENT_BINARY_DIR}/lib${name}_import.a)
-  add_custom_command(OUTPUT ${lib} COMMAND ${KAVREL_MINGW}-dlltool -d ${def} -l ${lib} DEPENDS ${def})
+  add_custom_command(OUTPUT ${lib} COMMAND ${KAVREL_MINGW_TRIPLE}-dlltool -d ${def} -l ${lib} DEPENDS ${def})
   add_custom_target(${name}_import_lib DEPENDS ${lib})
   add_library(${name}_import INTERFACE)
   add_dependencies(${name}_import ${name}_import_lib)
