@@ -17,9 +17,10 @@ inline constexpr double kBitTolerance = 0.25;
 // Leaders: ±20 %, enough for a sloppy remote yet narrow enough to keep most leaders apart; where
 // two still overlap (NEC and JVC, Sony and RC6), the bit timing and the length decide.
 inline constexpr double kLeaderTolerance = 0.20;
-// A space this long ends a frame: longer than any space inside a frame of these protocols (5.5 ms
-// at most) and shorter than any gap between two frames (about 10 ms and more).
-inline constexpr double kFrameGapMicroseconds = 8000;
+// A space this long ends a frame: longer than any space inside a frame of these protocols (a 4.5 ms
+// leader space, 5.5 ms with its tolerance) and shorter than any gap between two frames (the
+// shortest: 6.6 ms after a Sony 20-bit frame of all ones, whose frames start every 45 ms).
+inline constexpr double kFrameGapMicroseconds = 6000;
 
 // How far an element may lie from its nominal time.
 constexpr double allowance(double nominal, double share) { return nominal * share + kQuantumMicroseconds; }
