@@ -51,6 +51,14 @@ TEST(EventLines, ShowUnitsMicrosecondsAndTheRepeatFlag) {
   EXPECT_EQ(describeCode(0.25, true, -2), "     0.250 s  repeat code -2 (0xFFFFFFFE)");
 }
 
+TEST(EventLines, PutTheVerdictBeforeTheElements) {
+  EXPECT_EQ(describeTrain(1.5, false, {105, 52, 6}, "NEC repeat frame"),
+            "     1.500 s  new    NEC repeat frame | train of 3: +105(8957us) -52(4436us) +6(512us)");
+  // The monitor's units, 105 52 6, carry a NEC leader's 9000 and 4500 us: one unit short at most.
+  EXPECT_EQ(trainVerdict({105, 26, 6}), "NEC repeat frame");
+  EXPECT_EQ(trainVerdict({105, 26, 6, 469, 105, 26, 6}), "NEC repeat frame; NEC repeat frame");
+}
+
 TEST(Options, ReadsEveryOption) {
   std::string error;
   const auto o = parseMonitorOptions({"--port", "COM3", "--frequency", "0", "--repeat-gap", "-1", "--mode2", "--find",

@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
       text = call.arrayForm ? monitor::spaceBeforeTrain(sincePrevious, call.train) + monitor::trainAsMode2(call.train)
                             : "# code " + std::to_string(call.code) + "\n";
     else if (call.arrayForm && !(codesInArrays && call.train.size() == 1))
-      text = monitor::describeTrain(seconds, call.repeat, call.train) + "\n";
+      text = monitor::describeTrain(seconds, call.repeat, call.train, monitor::trainVerdict(call.train)) + "\n";
     else
       text = monitor::describeCode(seconds, call.repeat, call.arrayForm ? call.train[0] : call.code) + "\n";
     std::fputs(text.c_str(), stdout);

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "ir_decoder.h"
+#include "verdict_text.h"
+
 namespace monitor {
 namespace {
 
@@ -18,8 +21,10 @@ long microseconds(int32_t units) { return std::lround(units * kMicrosecondsPerUn
 
 }  // namespace
 
-std::string describeTrain(double secondsSinceStart, bool repeat, const std::vector<int32_t>& train) {
-  std::string line = timeAndFlag(secondsSinceStart, repeat) + "train of " + std::to_string(train.size()) + ":";
+std::string describeTrain(double secondsSinceStart, bool repeat, const std::vector<int32_t>& train,
+                          const std::string& verdict) {
+  std::string line = timeAndFlag(secondsSinceStart, repeat) + (verdict.empty() ? "" : verdict + " | ") + "train of " +
+                     std::to_string(train.size()) + ":";
   for (size_t i = 0; i < train.size(); ++i) {
     char element[48];
     std::snprintf(element, sizeof element, " %c%ld(%ldus)", i % 2 == 0 ? '+' : '-', static_cast<long>(train[i]),
@@ -27,6 +32,12 @@ std::string describeTrain(double secondsSinceStart, bool repeat, const std::vect
     line += element;
   }
   return line;
+}
+
+std::string trainVerdict(const std::vector<int32_t>& train) {
+  std::vector<double> microseconds;
+  for (int32_t units : train) microseconds.push_back(units * kMicrosecondsPerUnit);
+  return ir::verdictsText(ir::decodeTrain(microseconds));
 }
 
 std::string describeCode(double secondsSinceStart, bool repeat, int32_t code) {

@@ -11,9 +11,14 @@ namespace monitor {
 
 inline constexpr double kMicrosecondsPerUnit = 85.3;
 
-// One line for a delivered pulse train: time since start, repeat flag, each element in units and
-// µs marked + for a pulse and - for a space.
-std::string describeTrain(double secondsSinceStart, bool repeat, const std::vector<int32_t>& train);
+// One line for a delivered pulse train: time since start, repeat flag, the verdict (when given)
+// followed by " | ", then each element in units and µs marked + for a pulse and - for a space.
+std::string describeTrain(double secondsSinceStart, bool repeat, const std::vector<int32_t>& train,
+                          const std::string& verdict = {});
+
+// The protocol and fields of each frame of a train ("NEC address 0x04 command 0x08"), or why it is
+// not recognised.
+std::string trainVerdict(const std::vector<int32_t>& train);
 std::string describeCode(double secondsSinceStart, bool repeat, int32_t code);
 
 // The train in mode2 text, each element converted back to microseconds, ending with a newline.
