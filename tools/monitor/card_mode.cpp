@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "card_probe.h"
+#include "catalogue.h"
+#include "console_text.h"
 #include "runtime_card_pult.h"
 #include "settings.h"
 #include "signal_text.h"
@@ -22,11 +24,6 @@ namespace {
 constexpr DWORD kProbeTimeoutMs = 60'000;
 constexpr DWORD kPollPauseMs = 20;
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "kavrel-monitor: %s\n", message.c_str());
-  return 1;
-}
-
 struct ProbeOutcome {
   std::string output;  // everything the child printed
   std::string failure;  // why there is no report, when there is none
@@ -37,7 +34,7 @@ ProbeOutcome runProbe(uint32_t index) {
   ProbeOutcome outcome;
   wchar_t program[MAX_PATH];
   if (GetModuleFileNameW(nullptr, program, MAX_PATH) == MAX_PATH) {
-    outcome.failure = "the monitor's own path is too long";
+    outcome.failure = say(Msg::OwnPathTooLong);
     return outcome;
   }
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -45,13 +42,15 @@ ProbeOutcome runProbe(uint32_t index) {
   HANDLE writeEnd = nullptr;
   // Large enough that the child never waits on a full pipe while the monitor waits on the child.
   if (!CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 20)) {
-    outcome.failure = "no pipe for the probe (error " + std::to_string(GetLastError()) + ")";
+    outcome.failure = say(Msg::NoProbePipe, {std::to_string(GetLastError())});
     return outcome;
   }
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
   std::wstring commandLine = L"\"" + std::wstring(program) + L"\" ";
   for (const char* c = kProbeCardOption; *c; ++c) commandLine += static_cast<wchar_t>(*c);
   commandLine += L" " + std::to_wstring(index);
+  // The probe's own messages, if any, in the language of this run.
+  commandLine += currentLanguage() == Language::Russian ? L" --lang ru" : L" --lang en";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -65,16 +64,16 @@ ProbeOutcome runProbe(uint32_t index) {
   CloseHandle(writeEnd);
   if (!started) {
     CloseHandle(readEnd);
-    outcome.failure = "cannot start the probe (error " + std::to_string(startError) + ")";
+    outcome.failure = say(Msg::CannotStartProbe, {std::to_string(startError)});
     return outcome;
   }
   if (WaitForSingleObject(child.hProcess, kProbeTimeoutMs) != WAIT_OBJECT_0) {
     TerminateProcess(child.hProcess, 1);
-    outcome.failure = "the probe did not end within a minute";
+    outcome.failure = say(Msg::ProbeTimedOut);
   } else {
     DWORD status = 0;
     GetExitCodeProcess(child.hProcess, &status);
-    if (status != 0) outcome.failure = "the probe ended with status " + std::to_string(status);
+    if (status != 0) outcome.failure = say(Msg::ProbeEndedWith, {std::to_string(status)});
   }
   char buffer[4096];
   DWORD got = 0;
@@ -92,8 +91,7 @@ class PrintingSink : public kavrel::TrainSink {
   void at(int64_t now) { now_ = now; }
   int32_t deliver(const int32_t* train, size_t, bool repeat) override {
     const double seconds = static_cast<double>(now_ - start_) / static_cast<double>(ticksPerSecond_);
-    std::printf("%s\n", describeCode(seconds, repeat, train[0]).c_str());
-    std::fflush(stdout);
+    writeOut(describeCode(seconds, repeat, train[0]) + "\n");
     return 0;
   }
 
@@ -118,19 +116,17 @@ int listCards() {
   std::vector<std::string> names;
   for (char* name; (name = cardPult.deviceName(static_cast<uint32_t>(names.size()))) != nullptr;) names.push_back(name);
   if (names.empty()) {
-    std::printf("cardpult.dll lists no capture device.\n");
+    writeOut(say(Msg::NoCaptureDevice) + "\n");
     return 0;
   }
-  std::printf("Capture devices that cardpult.dll lists (each probed by selecting it):\n");
-  std::fflush(stdout);
+  writeOut(say(Msg::CaptureDevicesListed) + "\n");
   for (uint32_t i = 0; i < names.size(); ++i) {
     const ProbeOutcome outcome = runProbe(i);
     const auto probe = outcome.failure.empty() ? parseProbeReport(outcome.output) : std::nullopt;
-    std::printf("%s\n", describeCard(i, names[i], probe).c_str());
-    if (!outcome.failure.empty()) std::printf("        %s\n", outcome.failure.c_str());
-    std::fflush(stdout);
+    writeOut(describeCard(i, names[i], probe) + "\n");
+    if (!outcome.failure.empty()) writeOut("        " + outcome.failure + "\n");
   }
-  std::printf("Poll one with: kavrel-monitor --card N\n");
+  writeOut(say(Msg::PollOneWith) + "\n");
   return 0;
 }
 
@@ -139,8 +135,7 @@ int probeCard(uint32_t index) {
   std::string error;
   if (!cardPult.open(error)) return fail(error);
   const long result = cardPult.select(index);
-  std::fputs(probeReport({static_cast<int32_t>(result), cardPult.family()}).c_str(), stdout);
-  std::fflush(stdout);
+  writeOut(probeReport({static_cast<int32_t>(result), cardPult.family()}));
   return 0;
 }
 
@@ -149,16 +144,15 @@ int pollCard(uint32_t index, const MonitorOptions& options) {
   std::string error;
   if (!cardPult.open(error)) return fail(error);
   const char* name = cardPult.deviceName(index);
-  if (name == nullptr) return fail("cardpult.dll lists no device " + std::to_string(index) + "; see --cards");
+  if (name == nullptr) return fail(say(Msg::NoSuchCaptureDevice, {std::to_string(index)}));
   const std::string deviceName = name;
   const CardProbe selection{static_cast<int32_t>(cardPult.select(index)), cardPult.family()};
-  std::fprintf(stderr, "%s\n", describeCard(index, deviceName, selection).c_str());
-  if (selection.selectResult != 0 || selection.family == 0)
-    std::fprintf(stderr, "No keys can be read from this device; polling all the same.\n");
+  writeError(describeCard(index, deviceName, selection) + "\n");
+  if (selection.selectResult != 0 || selection.family == 0) writeError(say(Msg::NoKeysFromDevice) + "\n");
   const kavrel::Settings settings{options.callbackFrequency.value_or(200), options.repeatGap.value_or(300)};
-  std::fprintf(stderr, "Polling every %lu ms; callback frequency %ld ms, repeat gap %ld ms. Press Ctrl+C to stop.\n",
-               static_cast<unsigned long>(kPollPauseMs), static_cast<long>(settings.callbackFrequency()),
-               static_cast<long>(settings.repeatGap()));
+  writeError(say(Msg::PollingEvery, {std::to_string(kPollPauseMs), std::to_string(settings.callbackFrequency()),
+                                     std::to_string(settings.repeatGap())}) +
+             "\n");
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   const int64_t start = counterNow();
@@ -170,11 +164,11 @@ int pollCard(uint32_t index, const MonitorOptions& options) {
     if (now >= end) break;
     unsigned char key = kavrel::kNoCardKey;
     const long result = cardPult.getCode(&key);
-    if (result != 0) return fail("GetCode returned " + std::to_string(result) + "; stopped");
+    if (result != 0) return fail(say(Msg::GetCodeFailed, {std::to_string(result)}));
     sink.at(now);
     if (poll.poll(kavrel::vistarKeyCode(key), now)) Sleep(kPollPauseMs);
   }
-  std::fprintf(stderr, "Stopped after %ld seconds.\n", static_cast<long>(*options.seconds));
+  writeError(say(Msg::StoppedAfterSeconds, {std::to_string(*options.seconds)}) + "\n");
   return 0;
 }
 

@@ -1,6 +1,8 @@
 // Probe reports and the device list's lines.
 #include "card_probe.h"
 
+#include "catalogue.h"
+
 #include <cstdio>
 
 namespace monitor {
@@ -32,16 +34,15 @@ std::optional<CardProbe> parseProbeReport(const std::string& output) {
 std::string describeCard(uint32_t index, const std::string& name, const std::optional<CardProbe>& probe) {
   std::string verdict;
   if (!probe) {
-    verdict = "the probe gave no answer";
+    verdict = say(Msg::ProbeGaveNoAnswer);
   } else if (probe->selectResult != 0) {
-    char text[64];
-    std::snprintf(text, sizeof text, "cannot be opened (SelectDevice returned 0x%08lX)",
-                  static_cast<unsigned long>(static_cast<uint32_t>(probe->selectResult)));
-    verdict = text;
+    char result[16];
+    std::snprintf(result, sizeof result, "0x%08lX", static_cast<unsigned long>(static_cast<uint32_t>(probe->selectResult)));
+    verdict = say(Msg::CardCannotBeOpened, {result});
   } else if (probe->family == 0) {
-    verdict = "not recognised: no card family reads its remote";
+    verdict = say(Msg::CardNotRecognised);
   } else {
-    verdict = "card family " + std::to_string(probe->family);
+    verdict = say(Msg::CardFamily, {std::to_string(probe->family)});
   }
   char number[16];
   std::snprintf(number, sizeof number, "%4lu  ", static_cast<unsigned long>(index));

@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cstdio>
 
+#include "console_text.h"
 #include "line_check.h"
 #include "serial_check_port.h"
 
@@ -31,8 +31,7 @@ int runCheckMode(const MonitorOptions& options, const CheckTarget& target) {
   if (options.seconds) settings.watchSeconds = *options.seconds;
   SerialCheckPort port(settings.port, stopRequested);
   const CheckResult result = runLineCheck(port, target, settings, [](const std::string& line) {
-    std::puts(line.c_str());
-    std::fflush(stdout);
+    writeOut(line + "\n");
   });
   return result.outcome == CheckOutcome::Checked && receiverSeen(result.findings) ? 0 : 1;
 }

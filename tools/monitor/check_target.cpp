@@ -11,11 +11,10 @@ CheckTarget edgeLineTarget(const std::string& plugin, uint32_t eventMask) {
 CheckTarget vantaTarget(const std::string& plugin) { return CheckTarget{plugin, kDsr, true}; }
 
 std::string describeTarget(const CheckTarget& target) {
-  if (target.loopBack)
-    return "a Vanta receiver for " + target.plugin + " (signal on DSR, DTR looped back to CTS and RTS to DCD)";
-  const std::string where = "on " + lineList(target.watched, "or");
-  if (target.plugin.empty()) return "a receiver " + where;
-  return "the receiver " + target.plugin + " reads, " + where;
+  if (target.loopBack) return say(Msg::TargetVanta, {target.plugin});
+  const std::string lines = lineList(target.watched, Msg::ListOr);
+  if (target.plugin.empty()) return say(Msg::TargetAnyReceiver, {lines});
+  return say(Msg::TargetPluginReceiver, {target.plugin, lines});
 }
 
 }  // namespace monitor

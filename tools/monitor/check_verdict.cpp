@@ -4,16 +4,13 @@
 #include <cstdio>
 #include <sstream>
 
+#include "catalogue.h"
+#include "text_width.h"
+
 namespace monitor {
 namespace {
 
-const char kFixTheAdapter[] =
-    "use a built-in serial port, a serial card, or a USB adapter whose driver reports modem-line changes.";
-const char kPointTheRemote[] =
-    "Press keys during the check with the remote pointed at the receiver from close by, and check the remote's "
-    "batteries; bright daylight or a lamp shining on the receiver can blind it.";
-
-std::string times(uint32_t n) { return std::to_string(n) + (n == 1 ? " time" : " times"); }
+std::string times(uint32_t n) { return sayCount(Msg::TimesOne, Msg::TimesFew, Msg::TimesMany, n); }
 
 // The line of a set that changed most often.
 LineSet busiest(LineSet lines, const uint32_t (&counts)[3]) {
@@ -28,8 +25,9 @@ std::string changesOn(LineSet lines, const uint32_t (&counts)[3]) {
   std::string text;
   for (LineSet line : kEachLine) {
     if (!(lines & line)) continue;
-    text += text.empty() ? std::string(lineName(line)) + " changed " : std::string(" and ") + lineName(line) + " ";
-    text += times(counts[lineIndex(line)]);
+    const std::string count = times(counts[lineIndex(line)]);
+    text = text.empty() ? say(Msg::LineChanged, {lineName(line), count})
+                        : say(Msg::AndLineChanged, {text, lineName(line), count});
   }
   return text;
 }
@@ -40,8 +38,10 @@ std::string following(const CheckFindings& f, LineSet lines, bool past) {
   for (const auto& [followers, output] : {std::pair{f.followsDtr & lines, "DTR"}, std::pair{f.followsRts & lines, "RTS"}}) {
     if (followers == 0) continue;
     const bool several = (followers & (followers - 1)) != 0;
-    if (!text.empty()) text += " and ";
-    text += lineList(static_cast<LineSet>(followers)) + (past ? " followed " : several ? " follow " : " follows ") + output;
+    const Msg form = past ? (several ? Msg::FollowedSeveral : Msg::FollowedOne)
+                          : (several ? Msg::FollowsSeveral : Msg::FollowsOne);
+    const std::string clause = say(form, {lineList(static_cast<LineSet>(followers)), output});
+    text = text.empty() ? clause : say(Msg::ListAnd, {text, clause});
   }
   return text;
 }
@@ -53,77 +53,57 @@ std::string runLine(const CheckFindings& f, const std::string& plugin) {
 std::string loopBackAnswer(const CheckFindings& f) {
   const bool ctsAnswers = f.followsDtr & kCts;
   const bool dcdAnswers = f.followsRts & kDcd;
-  if (ctsAnswers && dcdAnswers)
-    return "The loop-back answers: CTS follows DTR and DCD follows RTS, so the receiver is on " + f.port +
-           ", its wiring is fine, and " + f.target.plugin + " will recognise it there.";
-  if (ctsAnswers || dcdAnswers)
-    return std::string("The loop-back answers only in part: ") +
-           (ctsAnswers ? "CTS follows DTR, but DCD does not follow RTS" : "DCD follows RTS, but CTS does not follow DTR") +
-           ". " + f.target.plugin + " recognises the receiver only when both do: check its wiring (DTR to CTS, RTS "
-           "to DCD).";
-  return "The loop-back does not answer: CTS does not follow DTR, nor DCD RTS, so " + f.target.plugin +
-         " will not recognise a receiver on " + f.port + ".";
+  if (ctsAnswers && dcdAnswers) return say(Msg::LoopBackAnswers, {f.port, f.target.plugin});
+  if (ctsAnswers) return say(Msg::LoopBackOnlyCts, {f.target.plugin});
+  if (dcdAnswers) return say(Msg::LoopBackOnlyDcd, {f.target.plugin});
+  return say(Msg::LoopBackSilent, {f.target.plugin, f.port});
 }
 
 std::string seenOnWatchedLine(const CheckFindings& f) {
   const LineSet seen = linesWith(f.changes) & f.target.watched;
-  if (!f.target.plugin.empty())
-    return "The receiver answers: " + changesOn(seen, f.changes) + " while the check watched. Run " +
-           runLine(f, f.target.plugin) + " and press keys to see what the application would receive.";
+  const std::string changes = say(Msg::WhileWatched, {changesOn(seen, f.changes)});
+  if (!f.target.plugin.empty()) return say(Msg::ReceiverAnswers, {changes, runLine(f, f.target.plugin)});
   const LineSet line = busiest(seen, f.changes);
-  std::string text = changesOn(seen, f.changes) + " while the check watched";
-  text += (seen == line ? ": a receiver answers on " : "; the signal is most likely on ") + std::string(lineName(line));
-  text += ", which " + std::string(pluginReading(line)) + " reads";
-  if (line == kDsr) text += " (vanta.dll too, for a Vanta receiver)";
-  return text + ". Run " + runLine(f, pluginReading(line)) + " and press keys to see what the application would receive.";
+  return say(seen == line ? Msg::ReceiverAnswersOn : Msg::SignalMostLikelyOn,
+             {changes, lineName(line), pluginReading(line), line == kDsr ? say(Msg::AlsoVanta) : "",
+              runLine(f, pluginReading(line))});
 }
 
 std::string seenOnOtherLine(const CheckFindings& f) {
   const LineSet other = linesWith(f.changes) & ~f.target.watched;
   const LineSet line = busiest(other, f.changes);
-  return "Nothing changed on " + lineList(f.target.watched, "or") + ", the line " + f.target.plugin + " reads, but " +
-         changesOn(other, f.changes) + ": the receiver seems to be wired to " + lineName(line) + ", which " +
-         pluginReading(line) + " reads. Run " + runLine(f, pluginReading(line)) + ".";
+  return say(Msg::SeenOnOtherLine, {lineList(f.target.watched, Msg::ListOr), f.target.plugin,
+                                    changesOn(other, f.changes), lineName(line), pluginReading(line),
+                                    runLine(f, pluginReading(line))});
 }
 
 std::string unreportedChanges(const CheckFindings& f) {
   std::string what = following(f, f.unreportedFollowers, true);
   const LineSet polled = linesWith(f.unreported);
-  if (polled) what += (what.empty() ? "" : "; ") + changesOn(polled, f.unreported) + " while the check watched";
-  return f.port + "'s lines do change (" + what + "), but its driver reported none of these changes. The plug-ins "
-         "wait for the driver to report them, so they see nothing on this port. Many USB serial adapters behave so: " +
-         kFixTheAdapter;
+  if (polled) what += (what.empty() ? "" : "; ") + say(Msg::WhileWatched, {changesOn(polled, f.unreported)});
+  return say(Msg::UnreportedChanges, {f.port, what, say(Msg::FixTheAdapter)});
 }
 
 std::string nothingButFollowers(const CheckFindings& f) {
-  std::string text = "Nothing changed on " + lineList(f.target.watched, "or") + " in " + secondsText(f.watchedMs) +
-                     ", though " + f.port + " reports its lines (" + following(f, kAllLines, false) + ")";
+  const std::string watched = lineList(f.target.watched, Msg::ListOr);
+  const std::string seconds = secondsText(f.watchedMs);
+  const std::string followers = following(f, kAllLines, false);
+  const std::string pointTheRemote = say(Msg::PointTheRemote);
   const LineSet powered = (f.followsDtr | f.followsRts) & f.target.watched;
   if (f.target.loopBack && (f.followsDtr & kCts) && (f.followsRts & kDcd))
-    text += ". ";
-  else if (powered)
-    text += std::string(": the receiver is on this port and takes its power from ") +
-            (f.followsDtr & powered ? "DTR" : "RTS") + ", but no signal came. ";
-  else if (!f.target.loopBack && (f.followsDtr & kCts) && (f.followsRts & kDcd))
-    text += ", as a Vanta receiver's loop-back does: if that is your receiver, check it with vanta.dll (" +
-            runLine(f, "--check vanta.dll") + "). ";
-  else
-    text += ": something is connected, but its signal does not reach " + lineList(f.target.watched, "or") +
-            ". Check which pin the receiver's output is wired to (DE-9: CTS pin 8, DSR pin 6, DCD pin 1). ";
-  return text + kPointTheRemote;
+    return say(Msg::QuietThoughLoopBack, {watched, seconds, f.port, followers, pointTheRemote});
+  if (powered)
+    return say(Msg::QuietButPowered,
+               {watched, seconds, f.port, followers, f.followsDtr & powered ? "DTR" : "RTS", pointTheRemote});
+  if (!f.target.loopBack && (f.followsDtr & kCts) && (f.followsRts & kDcd))
+    return say(Msg::QuietLikeVanta,
+               {watched, seconds, f.port, followers, runLine(f, "--check vanta.dll"), pointTheRemote});
+  return say(Msg::QuietNotReaching, {watched, seconds, f.port, followers, pointTheRemote});
 }
 
 std::vector<std::string> nothingAtAll(const CheckFindings& f) {
-  return {"Nothing changed on CTS, DSR or DCD in " + secondsText(f.watchedMs) +
-              ", and none of them followed DTR or RTS. Likely causes:",
-          "- the receiver is on another port: the Device Manager lists the ports under Ports (COM & LPT); try each "
-          "of them.",
-          std::string("- a USB serial adapter whose driver does not report modem-line changes, the commonest cause "
-                      "with USB adapters: ") + kFixTheAdapter,
-          "- no power: the receiver takes it from DTR or RTS, which this check switched on; check its wiring, or give "
-          "it a supply of its own.",
-          "- the remote: press keys during the check with it pointed at the receiver from close by, and check its "
-          "batteries."};
+  return {say(Msg::NothingAtAll, {secondsText(f.watchedMs)}), say(Msg::CauseOtherPort),
+          say(Msg::CauseAdapter, {say(Msg::FixTheAdapter)}), say(Msg::CauseNoPower), say(Msg::CauseRemote)};
 }
 
 }  // namespace
@@ -136,15 +116,13 @@ LineSet linesWith(const uint32_t (&counts)[3]) {
 }
 
 std::string unreadableLinesVerdict(const std::string& port, uint32_t error) {
-  return port + " does not report the state of its modem lines (error " + std::to_string(error) +
-         "), so no receiver on CTS, DSR or DCD can work on it. This is typical of USB serial adapters and virtual "
-         "ports whose drivers leave these lines out: " + kFixTheAdapter;
+  return say(Msg::LinesUnreadable, {port, std::to_string(error), say(Msg::FixTheAdapter)});
 }
 
 std::string secondsText(int64_t ms) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(ms) / 1000.0);
-  return text;
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(ms) / 1000.0);
+  return say(Msg::Seconds, {text});
 }
 
 bool receiverSeen(const CheckFindings& findings) { return (linesWith(findings.changes) & findings.target.watched) != 0; }
@@ -158,15 +136,11 @@ std::vector<std::string> checkVerdict(const CheckFindings& f) {
   else if (linesWith(f.changes))
     paragraphs.push_back(seenOnOtherLine(f));
   else if (f.waitError && !f.driverReported)
-    paragraphs.push_back("The driver of " + f.port + " refuses to wait for changes of CTS, DSR and DCD (error " +
-                         std::to_string(f.waitError) + "). The plug-ins time the receiver's signal by those waits, so "
-                         "they cannot work on this port. This is typical of USB serial adapters and virtual ports: " +
-                         kFixTheAdapter);
+    paragraphs.push_back(say(Msg::DriverRefusesWait, {f.port, std::to_string(f.waitError), say(Msg::FixTheAdapter)}));
   else if (!f.driverReported && silentChanges)
     paragraphs.push_back(unreportedChanges(f));
   else if (f.stopped)
-    paragraphs.push_back("The check was stopped after " + secondsText(f.watchedMs) +
-                         " of watching: run it again and press keys while it watches.");
+    paragraphs.push_back(say(Msg::CheckStoppedAfter, {secondsText(f.watchedMs)}));
   else if (f.followsDtr || f.followsRts)
     paragraphs.push_back(nothingButFollowers(f));
   else
@@ -189,7 +163,7 @@ std::vector<std::string> wrapText(const std::string& text, const std::string& fi
   std::string line = firstIndent;
   size_t lineStart = line.size();
   while (words >> word) {
-    if (line.size() > lineStart && line.size() + 1 + word.size() > width) {
+    if (line.size() > lineStart && textWidth(line) + 1 + textWidth(word) > width) {
       lines.push_back(line);
       line = indent;
       lineStart = line.size();

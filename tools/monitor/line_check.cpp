@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "catalogue.h"
+
 namespace monitor {
 namespace {
 
@@ -26,7 +28,7 @@ class LineCheck {
   }
 
   CheckResult run() {
-    say("Checking " + settings_.port + " for " + describeTarget(findings_.target) + ". Ctrl+C stops.");
+    say(monitor::say(Msg::CheckingPort, {settings_.port, describeTarget(findings_.target)}));
     if (const uint32_t error = port_.open()) {
       say(describeOpenFailure(settings_.port, error));
       return {CheckOutcome::NotOpened, findings_};
@@ -37,12 +39,12 @@ class LineCheck {
       say(unreadableLinesVerdict(settings_.port, error));
       return {CheckOutcome::LinesUnreadable, findings_};
     }
-    print_(stamp() + describeLineStates(lines_) + "   as found");
+    print_(stamp() + describeLineStates(lines_) + "   " + monitor::say(Msg::AsFound));
     const bool switched = switchOutputs();
     if (switched) watch();
     if (portLost_) return {CheckOutcome::PortLost, findings_};
     if (!switched) {
-      print_("The check was stopped before it could tell anything.");
+      print_(monitor::say(Msg::CheckStoppedEarly));
       return {CheckOutcome::Stopped, findings_};
     }
     say(summary());
@@ -63,8 +65,8 @@ class LineCheck {
   // DTR and RTS on, as the plug-ins drive them; then each off and on again, to see which inputs
   // go with it. False when the check ends early.
   bool switchOutputs() {
-    say("Switching DTR and RTS (the receiver's supply; a Vanta receiver's loop-back):");
-    print_(stamp() + "DTR and RTS on");
+    say(monitor::say(Msg::SwitchingOutputs));
+    print_(stamp() + monitor::say(Msg::OutputsOn));
     reportError("DTR", port_.setDtr(true));
     reportError("RTS", port_.setRts(true));
     if (!follow(settings_.settleMs, Phase::Switching)) return false;
@@ -74,29 +76,29 @@ class LineCheck {
 
   bool followers(const char* name, uint32_t (CheckPort::*set)(bool), LineSet& followed) {
     const LineSet before = lines_;
-    print_(stamp() + name + " off");
+    print_(stamp() + monitor::say(Msg::OutputSwitched, {name, monitor::say(Msg::LineOff)}));
     reportError(name, (port_.*set)(false));
     reportedInStep_ = 0;
     if (!follow(settings_.settleMs, Phase::Switching)) return false;
     const LineSet whileOff = lines_;
     const LineSet reportedOff = reportedInStep_;
-    print_(stamp() + name + " on");
+    print_(stamp() + monitor::say(Msg::OutputSwitched, {name, monitor::say(Msg::LineOn)}));
     reportError(name, (port_.*set)(true));
     reportedInStep_ = 0;
     if (!follow(settings_.settleMs, Phase::Switching)) return false;
     followed = static_cast<LineSet>((before ^ whileOff) & ~(before ^ lines_));
     findings_.unreportedFollowers |= static_cast<LineSet>(followed & ~reportedOff & ~reportedInStep_);
-    note((followed ? lineList(followed) + " followed " + name : "No input followed " + std::string(name)) + ".");
+    note(followed ? monitor::say(Msg::InputsFollowed, {lineList(followed), name})
+                  : monitor::say(Msg::NoInputFollowed, {name}));
     return true;
   }
 
   void reportError(const char* output, uint32_t error) {
-    if (error) note(output + std::string(" could not be switched (error ") + std::to_string(error) + ").");
+    if (error) note(monitor::say(Msg::CannotSwitch, {output, std::to_string(error)}));
   }
 
   void watch() {
-    say("Now press keys on a remote pointed at the receiver (watching for " + std::to_string(settings_.watchSeconds) +
-        " s):");
+    say(monitor::say(Msg::PressKeysNow, {std::to_string(settings_.watchSeconds)}));
     const int64_t began = port_.nowMs();
     suspects_ = 0;
     follow(static_cast<int64_t>(settings_.watchSeconds) * 1000, Phase::Watching);
@@ -110,18 +112,17 @@ class LineCheck {
       const CheckPort::Wait wait = port_.waitForChange(static_cast<uint32_t>(std::min<int64_t>(left, settings_.pollMs)));
       if (wait.outcome == CheckPort::Wait::Stopped) {
         findings_.stopped = true;
-        print_(stamp() + "Stopped.");
+        print_(stamp() + monitor::say(Msg::CheckStopped));
         return false;
       }
       if (wait.outcome == CheckPort::Wait::Failed && findings_.waitError == 0) {
         findings_.waitError = wait.error;
-        note("The driver would not wait for changes of the lines (error " + std::to_string(wait.error) +
-             "); reading them every " + std::to_string(settings_.pollMs) + " ms instead.");
+        note(monitor::say(Msg::DriverWouldNotWait, {std::to_string(wait.error), std::to_string(settings_.pollMs)}));
       }
       LineSet now = 0;
       uint32_t error = 0;
       if (!port_.readLines(now, error)) {
-        note(settings_.port + " stopped answering (error " + std::to_string(error) + "): was the adapter unplugged?");
+        note(monitor::say(Msg::PortStoppedAnswering, {settings_.port, std::to_string(error)}));
         portLost_ = true;
         return false;
       }
@@ -143,7 +144,7 @@ class LineCheck {
     if (phase == Phase::Watching)
       for (LineSet line : kEachLine)
         if (changed & line) ++findings_.changes[lineIndex(line)];
-    show(now, lineList(changed) + " changed", phase);
+    show(now, monitor::say(Msg::LinesChanged, {lineList(changed)}), phase);
   }
 
   // A change that reading the lines shows may still be reported by the driver a moment later; one
@@ -152,15 +153,15 @@ class LineCheck {
     if (suspects_ && phase == Phase::Watching) {
       for (LineSet line : kEachLine)
         if (suspects_ & line) ++findings_.unreported[lineIndex(line)];
-      show(lines_, lineList(suspects_) + " changed (driver silent)", phase);
+      show(lines_, monitor::say(Msg::LinesChangedSilently, {lineList(suspects_)}), phase);
     }
     suspects_ = static_cast<LineSet>(now ^ lines_);
-    if (suspects_ && phase == Phase::Switching) show(now, lineList(suspects_) + " changed", phase);
+    if (suspects_ && phase == Phase::Switching) show(now, monitor::say(Msg::LinesChanged, {lineList(suspects_)}), phase);
   }
 
   void show(LineSet now, const std::string& what, Phase phase) {
     if (phase == Phase::Watching && shown_++ >= settings_.shownChanges) {
-      if (shown_ == settings_.shownChanges + 1) note("(further changes are counted, not shown)");
+      if (shown_ == settings_.shownChanges + 1) note(monitor::say(Msg::FurtherChangesCounted));
       return;
     }
     print_(stamp() + describeLineStates(now) + "   " + what);
@@ -175,19 +176,21 @@ class LineCheck {
   }
 
   std::string summary() const {
-    std::string text = "Changes while watching (" + secondsText(findings_.watchedMs) + "):";
-    for (LineSet line : kEachLine)
-      text += std::string(line == kCts ? " " : ", ") + lineName(line) + " " +
-              std::to_string(findings_.changes[lineIndex(line)]);
-    return text + ".";
+    std::string counts;
+    for (LineSet line : kEachLine) {
+      const std::string count = std::string(lineName(line)) + " " + std::to_string(findings_.changes[lineIndex(line)]);
+      counts = counts.empty() ? count : monitor::say(Msg::ListComma, {counts, count});
+    }
+    return monitor::say(Msg::ChangesWhileWatching, {secondsText(findings_.watchedMs), counts});
   }
 
   std::string unreportedSummary() const {
-    std::string text = "Changes seen only by reading the lines:";
+    std::string counts;
     for (LineSet line : kEachLine)
       if (linesWith(findings_.unreported) & line)
-        text += std::string(" ") + lineName(line) + " " + std::to_string(findings_.unreported[lineIndex(line)]);
-    return text + ".";
+        counts += (counts.empty() ? "" : " ") + std::string(lineName(line)) + " " +
+                  std::to_string(findings_.unreported[lineIndex(line)]);
+    return monitor::say(Msg::ChangesOnlyByReading, {counts});
   }
 
   CheckPort& port_;
@@ -214,15 +217,13 @@ std::string describeOpenFailure(const std::string& port, uint32_t error) {
     case kFileNotFound:
     case kPathNotFound:
     case kInvalidName:
-      return "There is no port " + port + " on this computer. The Device Manager lists the ports under Ports (COM & "
-             "LPT); a USB adapter's port appears there only while it is plugged in.";
+      return say(Msg::NoSuchPort, {port});
     case kAccessDenied:
-      return port + " is in use by another program, perhaps the Kavrel application itself: close it and run the "
-             "check again.";
+      return say(Msg::PortInUse, {port});
     case kDeviceNotWorking:
-      return port + " does not work (error 31): unplug the adapter, plug it in again and run the check again.";
+      return say(Msg::PortNotWorking, {port});
     default:
-      return "Cannot open " + port + " (error " + std::to_string(error) + ").";
+      return say(Msg::CannotOpenPort, {port, std::to_string(error)});
   }
 }
 

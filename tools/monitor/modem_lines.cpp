@@ -1,7 +1,10 @@
 // Names and plug-ins of the modem-status inputs.
 #include "modem_lines.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "text_width.h"
 
 namespace monitor {
 namespace {
@@ -17,15 +20,13 @@ int lineIndex(LineSet line) { return line == kCts ? 0 : line == kDsr ? 1 : 2; }
 
 const char* lineName(LineSet line) { return line == kCts ? "CTS" : line == kDsr ? "DSR" : "DCD"; }
 
-std::string lineList(LineSet lines, const char* conjunction) {
+std::string lineList(LineSet lines, Msg conjunction) {
   std::vector<const char*> names;
   for (LineSet line : kEachLine)
     if (lines & line) names.push_back(lineName(line));
   std::string text;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? std::string(" ") + conjunction + " " : ", ";
-    text += names[i];
-  }
+  for (size_t i = 0; i < names.size(); ++i)
+    text = i == 0 ? names[i] : say(i + 1 == names.size() ? conjunction : Msg::ListComma, {text, names[i]});
   return text;
 }
 
@@ -42,11 +43,13 @@ LineSet linesOfEventMask(uint32_t mask) {
 }
 
 std::string describeLineStates(LineSet on) {
+  const std::string onText = say(Msg::LineOn);
+  const std::string offText = say(Msg::LineOff);
+  const size_t width = std::max(textWidth(onText), textWidth(offText));
   std::string text;
   for (LineSet line : kEachLine) {
     if (!text.empty()) text += "  ";
-    text += lineName(line);
-    text += (on & line) ? " on " : " off";
+    text += std::string(lineName(line)) + " " + padToWidth((on & line) ? onText : offText, width);
   }
   return text;
 }

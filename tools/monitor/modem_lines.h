@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "catalogue.h"
+
 namespace monitor {
 
 using LineSet = uint8_t;
@@ -17,8 +19,8 @@ inline constexpr LineSet kEachLine[] = {kCts, kDsr, kDcd};
 // Position of a single line in per-line tables: CTS 0, DSR 1, DCD 2.
 int lineIndex(LineSet line);
 const char* lineName(LineSet line);
-// "DSR", "CTS and DCD", "CTS, DSR and DCD"; conjunction "or" for alternatives.
-std::string lineList(LineSet lines, const char* conjunction = "and");
+// "DSR", "CTS and DCD", "CTS, DSR and DCD"; Msg::ListOr for alternatives.
+std::string lineList(LineSet lines, Msg conjunction = Msg::ListAnd);
 // The edgeline build that watches a single line.
 const char* pluginReading(LineSet line);
 // The lines of a communication event mask (EV_CTS, EV_DSR, EV_RLSD), other events ignored.

@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "card_mode.h"
+#include "catalogue.h"
 #include "check_mode.h"
+#include "console_text.h"
 #include "edgeline_line_probe.h"
 #include "jni_host.h"
 #include "monitor_options.h"
@@ -20,7 +22,10 @@
 
 namespace {
 
+using monitor::fail;
+using monitor::Msg;
 using monitor::ReceiverClass;
+using monitor::say;
 using serialline::VirtualSerialLine;
 
 using IntSetter = jint(JNICALL*)(JNIEnv*, jobject, jint);
@@ -56,7 +61,7 @@ HANDLE receiverClosed;
 BOOL WINAPI onConsoleControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   if (closeNative == nullptr) return FALSE;  // the default handler ends the process
-  std::fputs("Stopping...\n", stderr);
+  monitor::writeError(monitor::say(Msg::Stopping) + "\n");
   closeNative(host->env(), receiver);
   SetEvent(receiverClosed);
   return TRUE;
@@ -102,11 +107,6 @@ DWORD WINAPI runReceiver(void* context) {
   return 0;
 }
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "kavrel-monitor: %s\n", message.c_str());
-  return 1;
-}
-
 bool readFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -130,11 +130,12 @@ void scheduleReplay(VirtualSerialLine& line, const std::vector<int64_t>& duratio
 }  // namespace
 
 int main(int argc, char** argv) {
+  monitor::chooseLanguageFor(argc, argv);
   std::string error;
   const auto options = monitor::parseMonitorOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) return fail(error + "\n\n" + monitor::monitorUsage());
   if (options->help) {
-    std::fputs(monitor::monitorUsage().c_str(), stdout);
+    monitor::writeOut(monitor::monitorUsage());
     return 0;
   }
   if (options->listCards) return monitor::listCards();
@@ -144,10 +145,10 @@ int main(int argc, char** argv) {
   if (options->check && options->plugin.empty()) return monitor::runCheckMode(*options, monitor::CheckTarget{});
 
   Plugin plugin{LoadLibraryA(options->plugin.c_str()), {}};
-  if (plugin.module == nullptr) return fail("cannot load " + options->plugin + " (error " + std::to_string(GetLastError()) + ")");
+  if (plugin.module == nullptr) return fail(say(Msg::CannotLoad, {options->plugin, std::to_string(GetLastError())}));
   const auto recognised = monitor::recogniseReceiverClass(
       kNativeNames, [&](const std::string& name) { return GetProcAddress(plugin.module, name.c_str()) != nullptr; });
-  if (!recognised) return fail(options->plugin + " exports no receiver's nativeRun: not a Kavrel plug-in");
+  if (!recognised) return fail(say(Msg::NotAPlugin, {options->plugin}));
   plugin.receiverClass = *recognised;
 
   jnihost::JniHost jni;
@@ -167,9 +168,7 @@ int main(int argc, char** argv) {
 
   if (options->check) {
     if (!plugin.receiverClass.timesEdges)
-      return fail(options->plugin + " is a " + className +
-                  " plug-in: --check is for the receivers on modem lines (edgeline.dll, edgeline2.dll, edgeline3.dll, "
-                  "vanta.dll); run it without --check, or --check without a plug-in to watch all three lines");
+      return fail(say(Msg::CheckNeedsLinePlugin, {options->plugin, className}));
     if (className == "Vanta") return monitor::runCheckMode(*options, monitor::vantaTarget(options->plugin));
     const auto run = reinterpret_cast<monitor::PortRunNative>(plugin.native("nativeRun", 12));
     const uint32_t mask = monitor::watchedEventMask(plugin.module, jni, receiver, run, closeNative);
@@ -192,9 +191,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<VirtualSerialLine> line;
   std::string port = options->port.value_or("");
   if (options->replay) {
-    if (!plugin.receiverClass.timesEdges) return fail("--replay plays line edges: it needs an edgeline or vanta plug-in");
+    if (!plugin.receiverClass.timesEdges) return fail(say(Msg::ReplayNeedsLinePlugin));
     std::string text;
-    if (!readFile(*options->replay, text)) return fail("cannot read " + *options->replay);
+    if (!readFile(*options->replay, text)) return fail(say(Msg::CannotRead, {*options->replay}));
     const auto durations = monitor::parseMode2(text, error);
     if (!durations) return fail(*options->replay + ": " + error);
     if (port.empty()) port = "COM1";
@@ -208,12 +207,12 @@ int main(int argc, char** argv) {
     jni.setClock(&counterNow);
     if (port.empty() && plugin.receiverClass.findsDevice) {
       auto find = reinterpret_cast<FindDevice>(plugin.native("nativeFindDevice", 12));
-      std::fprintf(stderr, "Looking for the receiver...\n");
+      monitor::writeError(say(Msg::LookingForReceiver) + "\n");
       jstring found = find(env, receiver, options->hint ? jni.newString(*options->hint) : nullptr);
-      if (found == nullptr) return fail("no receiver found on any serial port");
+      if (found == nullptr) return fail(say(Msg::NoReceiverFound));
       port = jni.text(found);
     }
-    if (port.empty() && plugin.receiverClass.runTakesPort) return fail("name the receiver's port with --port");
+    if (port.empty() && plugin.receiverClass.runTakesPort) return fail(say(Msg::NamePort));
   }
 
   LARGE_INTEGER frequency;
@@ -234,20 +233,23 @@ int main(int argc, char** argv) {
       text = monitor::describeTrain(seconds, call.repeat, call.train, monitor::trainVerdict(call.train)) + "\n";
     else
       text = monitor::describeCode(seconds, call.repeat, call.arrayForm ? call.train[0] : call.code) + "\n";
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
+    monitor::writeOut(text);
     return 0;
   });
 
   const jint frequencySetting = reinterpret_cast<IntGetter>(plugin.native("nativeGetCallbackFrequency", 8))(env, receiver);
   const jint gapSetting = reinterpret_cast<IntGetter>(plugin.native("nativeGetRepeatGap", 8))(env, receiver);
-  const std::string how = line ? " Replaying " + *options->replay + "." : closeNative ? " Press Ctrl+C to stop." : "";
-  std::fprintf(stderr, "%s: receiver class %s%s%s; callback frequency %ld ms, repeat gap %ld ms.%s\n",
-               options->plugin.c_str(), plugin.receiverClass.name.c_str(), port.empty() ? "" : ", port ",
-               port.c_str(), static_cast<long>(frequencySetting), static_cast<long>(gapSetting), how.c_str());
+  const std::string how = line ? " " + say(Msg::ReplayingFile, {*options->replay})
+                               : closeNative ? " " + say(Msg::PressCtrlCToStop) : "";
+  const std::string frequencyText = std::to_string(frequencySetting);
+  const std::string gapText = std::to_string(gapSetting);
+  const std::string running =
+      port.empty() ? say(Msg::Running, {options->plugin, className, frequencyText, gapText})
+                   : say(Msg::RunningOnPort, {options->plugin, className, port, frequencyText, gapText});
+  monitor::writeError(running + how + "\n");
   SetConsoleCtrlHandler(&onConsoleControl, TRUE);
   if (options->seconds && !line) {
-    if (closeNative == nullptr) return fail("--seconds needs a plug-in that can be stopped");
+    if (closeNative == nullptr) return fail(say(Msg::SecondsNeedsStoppable));
     CloseHandle(startClosing(static_cast<DWORD>(*options->seconds) * 1000));
   }
 
@@ -255,16 +257,16 @@ int main(int argc, char** argv) {
   // close of the tuner-card plug-ins returns only once the thread that ran the receiver has ended.
   ReceiverRun run{plugin, plugin.receiverClass.runTakesPort ? jni.newString(port) : nullptr, 0, {}};
   HANDLE runner = CreateThread(nullptr, 0, &runReceiver, &run, 0, nullptr);
-  if (runner == nullptr) return fail("cannot start the receiver's thread");
+  if (runner == nullptr) return fail(say(Msg::NoReceiverThread));
   WaitForSingleObject(runner, INFINITE);
   CloseHandle(runner);
   const jint result = run.result;
-  if (!run.exception.empty()) return fail("the plug-in raised " + run.exception);
+  if (!run.exception.empty()) return fail(say(Msg::PluginRaised, {run.exception}));
   if (mode2) {
     // The quiet after the last train, so that a decoder reading the text sees that train end.
     const int64_t now = line ? line->now() : counterNow();
-    std::printf("space %lld\n", static_cast<long long>((now - previousDelivery) * 1'000'000 / ticksPerSecond));
+    monitor::writeOut("space " + std::to_string((now - previousDelivery) * 1'000'000 / ticksPerSecond) + "\n");
   }
-  std::fprintf(stderr, "The receiver stopped (nativeRun returned %ld).\n", static_cast<long>(result));
+  monitor::writeError(say(Msg::ReceiverStopped, {std::to_string(result)}) + "\n");
   return 0;
 }

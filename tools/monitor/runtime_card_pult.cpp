@@ -2,6 +2,7 @@
 #include "runtime_card_pult.h"
 
 #include "card_pult_names.h"
+#include "catalogue.h"
 
 namespace monitor {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 template <typename Function>
 bool bind(HMODULE library, const char* name, Function& function, std::string& error) {
   function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-  if (function == nullptr) error = "cardpult.dll does not export " + std::string(name) + ": not the right library";
+  if (function == nullptr) error = say(Msg::CardPultLacksExport, {name});
   return function != nullptr;
 }
 
@@ -18,8 +19,7 @@ bool bind(HMODULE library, const char* name, Function& function, std::string& er
 bool RuntimeCardPult::open(std::string& error) {
   const HMODULE library = LoadLibraryA("cardpult.dll");
   if (library == nullptr) {
-    error = "cannot load cardpult.dll (error " + std::to_string(GetLastError()) +
-            "): put it beside kavrel-monitor.exe or in a folder on PATH";
+    error = say(Msg::CannotLoadCardPult, {std::to_string(GetLastError())});
     return false;
   }
   Construct construct = nullptr;

@@ -1,20 +1,27 @@
 // Pulse trains as text.
 #include "signal_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
+#include "catalogue.h"
 #include "ir_decoder.h"
+#include "text_width.h"
 #include "verdict_text.h"
 
 namespace monitor {
 namespace {
 
+// The flag's column is as wide as the longer of its two words.
 std::string timeAndFlag(double seconds, bool repeat) {
-  char prefix[48];
-  std::snprintf(prefix, sizeof prefix, "%10.3f s  %-6s ", seconds, repeat ? "repeat" : "new");
-  return prefix;
+  char time[32];
+  std::snprintf(time, sizeof time, "%10.3f", seconds);
+  const std::string newPress = say(Msg::NewPress);
+  const std::string repeatPress = say(Msg::RepeatPress);
+  const size_t width = std::max(textWidth(newPress), textWidth(repeatPress));
+  return say(Msg::Seconds, {time}) + "  " + padToWidth(repeat ? repeatPress : newPress, width) + " ";
 }
 
 long microseconds(int32_t units) { return std::lround(units * kMicrosecondsPerUnit); }
@@ -23,8 +30,8 @@ long microseconds(int32_t units) { return std::lround(units * kMicrosecondsPerUn
 
 std::string describeTrain(double secondsSinceStart, bool repeat, const std::vector<int32_t>& train,
                           const std::string& verdict) {
-  std::string line = timeAndFlag(secondsSinceStart, repeat) + (verdict.empty() ? "" : verdict + " | ") + "train of " +
-                     std::to_string(train.size()) + ":";
+  std::string line = timeAndFlag(secondsSinceStart, repeat) + (verdict.empty() ? "" : verdict + " | ") +
+                     say(Msg::TrainOf, {std::to_string(train.size())});
   for (size_t i = 0; i < train.size(); ++i) {
     char element[48];
     std::snprintf(element, sizeof element, " %c%ld(%ldus)", i % 2 == 0 ? '+' : '-', static_cast<long>(train[i]),
@@ -41,10 +48,9 @@ std::string trainVerdict(const std::vector<int32_t>& train) {
 }
 
 std::string describeCode(double secondsSinceStart, bool repeat, int32_t code) {
-  char text[48];
-  std::snprintf(text, sizeof text, "code %ld (0x%08lX)", static_cast<long>(code),
-                static_cast<unsigned long>(static_cast<uint32_t>(code)));
-  return timeAndFlag(secondsSinceStart, repeat) + text;
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(static_cast<uint32_t>(code)));
+  return timeAndFlag(secondsSinceStart, repeat) + say(Msg::KeyCode, {std::to_string(code), hex});
 }
 
 std::string trainAsMode2(const std::vector<int32_t>& train) {
@@ -72,7 +78,7 @@ std::optional<std::vector<int64_t>> parseMode2(const std::string& text, std::str
     long long value = 0;
     std::string rest;
     if ((kind != "pulse" && kind != "space") || !(words >> value) || value < 0 || (words >> rest)) {
-      error = "line " + std::to_string(number) + ": expected \"pulse N\" or \"space N\"";
+      error = say(Msg::Mode2LineExpected, {std::to_string(number)});
       return std::nullopt;
     }
     const bool pulse = kind == "pulse";

@@ -1,4 +1,4 @@
-// The words of the decoders' verdicts, kept in one table so that they can be translated.
+// The decoders' verdicts in words, in the language the monitor speaks.
 #pragma once
 
 #include <string>
