@@ -9,6 +9,8 @@
 #include "check_target.h"
 #include "line_check.h"
 #include "simulated_check_line.h"
+#include "spoken_language.h"
+#include "text_width.h"
 
 namespace monitor {
 namespace {
@@ -244,6 +246,28 @@ TEST(LineCheck, CountsEveryChangeButShowsOnlyTheFirst) {
   EXPECT_EQ(shown, 40u);
   EXPECT_TRUE(says(run, "(further changes are counted, not shown)"));
   EXPECT_TRUE(says(run, "Changes while watching (5.0 s): CTS 300, DSR 0, DCD 0."));
+}
+
+// In Russian the words change, not what they say: the same findings, the counts in their Russian
+// forms, and lines wrapped at 79 characters, not bytes.
+TEST(LineCheck, SpeaksRussianWithinAnEightyColumnConsole) {
+  SpokenLanguage speaking(Language::Russian);
+  SimulatedCheckLine line;
+  line.burstAt(kDcd, 1000, 42);
+  const CheckRun run = check(line, kEdgeLine2);
+  EXPECT_FALSE(receiverSeen(run.result.findings));
+  EXPECT_TRUE(printedLine(run, "     0.000 с  CTS выкл  DSR выкл  DCD выкл   исходное состояние"));
+  EXPECT_TRUE(says(run, "Изменения за время наблюдения (5.0 с): CTS 0, DSR 0, DCD 42."));
+  EXPECT_TRUE(says(run, "На DSR, линии, которую читает edgeline2.dll, ничего не изменилось, зато DCD менялась 42 "
+                        "раза: похоже, приёмник подключён к DCD, эту линию читает edgeline3.dll. Запустите "
+                        "kavrel-monitor --port COM1 edgeline3.dll."));
+  bool longerInBytes = false;
+  for (const std::string& printed : run.lines) {
+    EXPECT_LE(textWidth(printed), 79u) << printed;
+    longerInBytes = longerInBytes || printed.size() > 79;
+  }
+  EXPECT_TRUE(longerInBytes) << "no line would have been wrapped too early by counting bytes";
+  EXPECT_FALSE(says(run, "changed")) << run.text;
 }
 
 TEST(LineCheck, WatchesAsLongAsAsked) {

@@ -57,9 +57,9 @@ class LineCheck {
   enum class Phase { Switching, Watching };
 
   std::string stamp() const {
-    char text[32];
-    std::snprintf(text, sizeof text, "%10.3f s  ", static_cast<double>(port_.nowMs() - start_) / 1000.0);
-    return text;
+    char time[32];
+    std::snprintf(time, sizeof time, "%10.3f", static_cast<double>(port_.nowMs() - start_) / 1000.0);
+    return monitor::say(Msg::Seconds, {time}) + "  ";
   }
 
   // DTR and RTS on, as the plug-ins drive them; then each off and on again, to see which inputs
