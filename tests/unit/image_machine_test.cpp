@@ -71,33 +71,39 @@ constexpr ImageKind kX86{ImageMachine::I386, 0x14C};
 constexpr ImageKind kX64{ImageMachine::Amd64, 0x8664};
 constexpr ImageKind kArm64{ImageMachine::Other, 0xAA64};
 
-TEST(MachineMismatch, NamesTheMonitorThatLoadsAPlugInOfTheOtherWidth) {
-  EXPECT_EQ(pluginOfOtherMachine("dist\\x64\\edgeline.dll", kX64, ImageMachine::I386),
-            "dist\\x64\\edgeline.dll is a 64-bit DLL; this kavrel-monitor is 32-bit and can load only 32-bit "
-            "plug-ins. Run the 64-bit kavrel-monitor.exe (in the x64 folder) for it, or the 32-bit edgeline.dll "
-            "with this one.");
-  EXPECT_EQ(pluginOfOtherMachine("../vanta.dll", kX86, ImageMachine::Amd64),
-            "../vanta.dll is a 32-bit DLL; this kavrel-monitor is 64-bit and can load only 64-bit plug-ins. Run "
-            "the 32-bit kavrel-monitor.exe (in the folder above the x64 folder) for it, or the 64-bit vanta.dll, "
-            "where there is one, with this one.");
-  EXPECT_EQ(pluginOfOtherMachine("tandem2.dll", kArm64, ImageMachine::I386),
-            "tandem2.dll is a DLL for another kind of processor (machine 0xAA64); this kavrel-monitor is 32-bit "
-            "and can load only 32-bit plug-ins. Use the 32-bit tandem2.dll with this one.");
-}
-
-TEST(MachineMismatch, TellsWhereTheCardPultOfTheOtherWidthWasFound) {
-  EXPECT_EQ(cardPultOfOtherMachine("C:\\tools\\cardpult.dll", kX64, ImageMachine::I386),
-            "C:\\tools\\cardpult.dll is a 64-bit cardpult.dll; this kavrel-monitor is 32-bit and can load only "
-            "the 32-bit one. Put the 32-bit cardpult.dll beside kavrel-monitor.exe, or run the 64-bit "
-            "kavrel-monitor.exe (in the x64 folder).");
-  EXPECT_EQ(cardPultOfOtherMachine("C:\\x64\\cardpult.dll", kX86, ImageMachine::Amd64),
-            "C:\\x64\\cardpult.dll is a 32-bit cardpult.dll; this kavrel-monitor is 64-bit and can load only the "
-            "64-bit one. Put the 64-bit cardpult.dll beside kavrel-monitor.exe, or run the 32-bit "
-            "kavrel-monitor.exe (in the folder above the x64 folder).");
-  EXPECT_EQ(cardPultOfOtherMachine("C:\\cardpult.dll", kArm64, ImageMachine::Amd64),
-            "C:\\cardpult.dll is a cardpult.dll for another kind of processor (machine 0xAA64); this "
-            "kavrel-monitor is 64-bit and can load only the 64-bit one. Put the 64-bit cardpult.dll beside "
-            "kavrel-monitor.exe.");
+// A plug-in is named as given; cardpult.dll by where Windows' search found it.
+TEST(MachineMismatch, NamesTheOtherWidthAndWhatToRunInstead) {
+  using Words = std::optional<std::string> (*)(const std::string&, ImageKind, ImageMachine);
+  struct Case {
+    Words words;
+    const char* path;
+    ImageKind library;
+    ImageMachine monitor;
+    const char* text;
+  } cases[] = {
+      {pluginOfOtherMachine, "dist\\x64\\edgeline.dll", kX64, ImageMachine::I386,
+       "dist\\x64\\edgeline.dll is a 64-bit DLL; this kavrel-monitor is 32-bit and can load only 32-bit plug-ins. "
+       "Run the 64-bit kavrel-monitor.exe (in the x64 folder) for it, or the 32-bit edgeline.dll with this one."},
+      {pluginOfOtherMachine, "../vanta.dll", kX86, ImageMachine::Amd64,
+       "../vanta.dll is a 32-bit DLL; this kavrel-monitor is 64-bit and can load only 64-bit plug-ins. Run the "
+       "32-bit kavrel-monitor.exe (in the folder above the x64 folder) for it, or the 64-bit vanta.dll, where "
+       "there is one, with this one."},
+      {pluginOfOtherMachine, "tandem2.dll", kArm64, ImageMachine::I386,
+       "tandem2.dll is a DLL for another kind of processor (machine 0xAA64); this kavrel-monitor is 32-bit and can "
+       "load only 32-bit plug-ins. Use the 32-bit tandem2.dll with this one."},
+      {cardPultOfOtherMachine, "C:\\tools\\cardpult.dll", kX64, ImageMachine::I386,
+       "C:\\tools\\cardpult.dll is a 64-bit cardpult.dll; this kavrel-monitor is 32-bit and can load only the "
+       "32-bit one. Put the 32-bit cardpult.dll beside kavrel-monitor.exe, or run the 64-bit kavrel-monitor.exe "
+       "(in the x64 folder)."},
+      {cardPultOfOtherMachine, "C:\\x64\\cardpult.dll", kX86, ImageMachine::Amd64,
+       "C:\\x64\\cardpult.dll is a 32-bit cardpult.dll; this kavrel-monitor is 64-bit and can load only the "
+       "64-bit one. Put the 64-bit cardpult.dll beside kavrel-monitor.exe, or run the 32-bit kavrel-monitor.exe "
+       "(in the folder above the x64 folder)."},
+      {cardPultOfOtherMachine, "C:\\cardpult.dll", kArm64, ImageMachine::Amd64,
+       "C:\\cardpult.dll is a cardpult.dll for another kind of processor (machine 0xAA64); this kavrel-monitor "
+       "is 64-bit and can load only the 64-bit one. Put the 64-bit cardpult.dll beside kavrel-monitor.exe."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.words(c.path, c.library, c.monitor), c.text);
 }
 
 TEST(MachineMismatch, SaysNothingWhenTheLoadFailedForAnotherReason) {
