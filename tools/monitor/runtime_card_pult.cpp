@@ -21,8 +21,8 @@ bool RuntimeCardPult::open(std::string& error) {
   const HMODULE library = LoadLibraryA("cardpult.dll");
   if (library == nullptr) {
     const DWORD loadError = GetLastError();
-    // The loader skips a cardpult.dll of the other width in some places and fails on it in others:
-    // the first one the same search finds tells which.
+    // The loader fails on a cardpult.dll of the other width (error 193) or passes over it and finds
+    // none (126): either way, the first one in its search order is the one to name.
     const auto file = findLibraryFile("cardpult.dll");
     const auto mismatch = file ? cardPultOfOtherMachine(file->path, file->kind, kMonitorMachine) : std::nullopt;
     error = mismatch ? *mismatch
