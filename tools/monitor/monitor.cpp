@@ -13,6 +13,8 @@
 #include "check_mode.h"
 #include "edgeline_line_probe.h"
 #include "jni_host.h"
+#include "library_file.h"
+#include "machine_mismatch.h"
 #include "monitor_options.h"
 #include "receiver_classes.h"
 #include "signal_text.h"
@@ -107,6 +109,14 @@ int fail(const std::string& message) {
   return 1;
 }
 
+// A DLL of the other width fails with the same error as a damaged file: that case in plain words.
+std::string pluginLoadFailure(const std::string& plugin, DWORD error) {
+  const auto file = monitor::findLibraryFile(plugin);
+  const auto mismatch =
+      file ? monitor::pluginOfOtherMachine(plugin, file->kind, monitor::kMonitorMachine) : std::nullopt;
+  return mismatch ? *mismatch : "cannot load " + plugin + " (error " + std::to_string(error) + ")";
+}
+
 bool readFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -144,7 +154,7 @@ int main(int argc, char** argv) {
   if (options->check && options->plugin.empty()) return monitor::runCheckMode(*options, monitor::CheckTarget{});
 
   Plugin plugin{LoadLibraryA(options->plugin.c_str()), {}};
-  if (plugin.module == nullptr) return fail("cannot load " + options->plugin + " (error " + std::to_string(GetLastError()) + ")");
+  if (plugin.module == nullptr) return fail(pluginLoadFailure(options->plugin, GetLastError()));
   const auto recognised = monitor::recogniseReceiverClass(
       kNativeNames, [&](const std::string& name) { return GetProcAddress(plugin.module, name.c_str()) != nullptr; });
   if (!recognised) return fail(options->plugin + " exports no receiver's nativeRun: not a Kavrel plug-in");

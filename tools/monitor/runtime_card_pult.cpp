@@ -2,6 +2,8 @@
 #include "runtime_card_pult.h"
 
 #include "card_pult_names.h"
+#include "library_file.h"
+#include "machine_mismatch.h"
 
 namespace monitor {
 namespace {
@@ -18,8 +20,14 @@ bool bind(HMODULE library, const char* name, Function& function, std::string& er
 bool RuntimeCardPult::open(std::string& error) {
   const HMODULE library = LoadLibraryA("cardpult.dll");
   if (library == nullptr) {
-    error = "cannot load cardpult.dll (error " + std::to_string(GetLastError()) +
-            "): put it beside kavrel-monitor.exe or in a folder on PATH";
+    const DWORD loadError = GetLastError();
+    // The loader fails on a cardpult.dll of the other width (error 193) or passes over it and finds
+    // none (126): either way, the first one in its search order is the one to name.
+    const auto file = findLibraryFile("cardpult.dll");
+    const auto mismatch = file ? cardPultOfOtherMachine(file->path, file->kind, kMonitorMachine) : std::nullopt;
+    error = mismatch ? *mismatch
+                     : "cannot load cardpult.dll (error " + std::to_string(loadError) +
+                           "): put it beside kavrel-monitor.exe or in a folder on PATH";
     return false;
   }
   Construct construct = nullptr;
