@@ -67,6 +67,7 @@ endforeach()
 # machine); 64-bit ones "wine64", as 64-bit Wine runs them here. Names of x64 tests end in ".x64".
 function(kavrel_windows_tests arch)
   set(KAVREL_ARCH ${arch})
+  set(KAVREL_ALL_DIST_DIR ${KAVREL_DIST_DIR})  # both sets, as check-deliverables reads them
   if(arch STREQUAL "x86")
     set(KAVREL_WINE_ARCH win32)
     set(KAVREL_TEST_SUFFIX "")
