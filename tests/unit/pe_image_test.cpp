@@ -103,7 +103,9 @@ TEST_P(PeImageWidths, ReadsHeadersExportsAndImportsByNameAndOrdinal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWidths, PeImageWidths, testing::Values(Width{false, 0x14c}, Width{true, 0x8664}),
-                         [](const testing::TestParamInfo<Width>& info) { return info.param.pe32Plus ? "PE32Plus" : "PE32"; });
+                         [](const testing::TestParamInfo<Width>& info) {
+                           return info.param.pe32Plus ? "PE32Plus" : "PE32";
+                         });
 
 TEST(PeImage, RejectsMalformedImages) {
   {

@@ -109,7 +109,8 @@ std::string describeImage(bool pe32Plus, uint16_t machine) {
 // The export a JVM of this width looks up for a native "nativeRun@12": the 32-bit stdcall
 // decoration, or the plain JNI name on x64.
 std::string nativeExport(const Deliverable& d, const std::string& native, const Width& width) {
-  const std::string name = "Java_com_tovasi_shared_hardware_signalReceiver_implementation_" + d.receiverClass + "_" + native;
+  const std::string name =
+      "Java_com_tovasi_shared_hardware_signalReceiver_implementation_" + d.receiverClass + "_" + native;
   return width.pe32Plus ? name.substr(0, name.find('@')) : "_" + name;
 }
 
@@ -158,7 +159,7 @@ bool check(const std::string& dist, const Width& width, const Deliverable& d,
   std::vector<std::string> expected;
   for (const std::string& native : d.natives) expected.push_back(nativeExport(d, native, width));
   for (const std::string& name : d.plainExports) expected.push_back(forWidth(name, width));
-  std::sort(expected.begin(), expected.end());
+  expected = sorted(expected);
   const std::vector<std::string> exports = sorted(image->exports);
   if (exports != expected) {
     for (const std::string& e : expected)
@@ -172,7 +173,7 @@ bool check(const std::string& dist, const Width& width, const Deliverable& d,
     problems.push_back("not a program of subsystem " + std::to_string(d.subsystem));
   std::vector<std::string> vendorImports;
   for (const std::string& name : d.vendorImports) vendorImports.push_back(forWidth(name, width));
-  std::sort(vendorImports.begin(), vendorImports.end());
+  vendorImports = sorted(vendorImports);
   size_t functions = 0;
   for (const deliverables::Import& import : image->imports) {
     if (!d.vendorDll.empty() && import.dll == d.vendorDll) {
@@ -184,8 +185,8 @@ bool check(const std::string& dist, const Width& width, const Deliverable& d,
     for (const std::string& function : import.functions) {
       const std::string version = postXp.newerThan(import.dll, function, width.oldestWindowsVersion);
       if (!version.empty())
-        problems.push_back("imports " + function + " from " + import.dll + ", which " + width.oldestWindows + " lacks (" +
-                           version + ")");
+        problems.push_back("imports " + function + " from " + import.dll + ", which " + width.oldestWindows +
+                           " lacks (" + version + ")");
     }
   }
 
