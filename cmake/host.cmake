@@ -68,6 +68,7 @@ endforeach()
 # KAVREL_OTHER_DIST_DIR is the other architecture's dist/, for the tests that mix the two.
 function(kavrel_windows_tests arch)
   set(KAVREL_ARCH ${arch})
+  set(KAVREL_ALL_DIST_DIR ${KAVREL_DIST_DIR})  # both sets, as check-deliverables reads them
   if(arch STREQUAL "x86")
     set(KAVREL_WINE_ARCH win32)
     set(KAVREL_TEST_SUFFIX "")
