@@ -183,7 +183,7 @@ bool check(const std::string& dist, const Width& width, const Deliverable& d,
     if (!kSystemDlls.count(lower(import.dll))) problems.push_back("imports " + import.dll + ", which Windows does not ship");
     functions += import.functions.size();
     for (const std::string& function : import.functions) {
-      const std::string version = postXp.newerThan(import.dll, function, width.oldestWindowsVersion);
+      const std::string version = postXp.newerThan(import.dll, function, width.oldestWindowsVersion, width.name);
       if (!version.empty())
         problems.push_back("imports " + function + " from " + import.dll + ", which " + width.oldestWindows +
                            " lacks (" + version + ")");
@@ -211,7 +211,7 @@ bool checkSet(const std::string& dist, const Width& width, const deliverables::P
     files += " " + width.folder + d.file;
   }
   std::printf("Checked the %s set for the %zu functions %s lacks (%s):%s\n", width.name.c_str(),
-              postXp.countNewerThan(width.oldestWindowsVersion), width.oldestWindows.c_str(), KAVREL_POST_XP_FUNCTIONS,
+              postXp.countNewerThan(width.oldestWindowsVersion, width.name), width.oldestWindows.c_str(), KAVREL_POST_XP_FUNCTIONS,
               files.c_str());
   return ok;
 }
