@@ -21,6 +21,10 @@ std::string registerNames(uint32_t bits) {
   return names.empty() ? "none" : names;
 }
 
+// A caller may leave anything in the upper half of RDX when it passes a 32-bit index; on x86 this
+// is 0.
+constexpr uintptr_t kJunkAbove32Bits = static_cast<uintptr_t>(0xDEADBEEF00000000ull);
+
 template <typename Function>
 const void* address(Function function) {
   return reinterpret_cast<const void*>(function);
@@ -71,13 +75,13 @@ TEST_F(CardPultAbi, EveryMemberKeepsTheCallingConventionOfThePlatformsCompiler) 
   EXPECT_EQ(0, object.thinning);
   EXPECT_EQ(0, object.card_family);
 
-  const uintptr_t name = call(address(m.getDeviceName), &object, 0);
+  const uintptr_t name = call(address(m.getDeviceName), &object, kJunkAbove32Bits | 0);
   ASSERT_NE(0u, name);
   EXPECT_STREQ("Tuner", reinterpret_cast<const char*>(name));
-  EXPECT_EQ(0u, call(address(m.getDeviceName), &object, 1));
+  EXPECT_EQ(0u, call(address(m.getDeviceName), &object, kJunkAbove32Bits | 1));
 
-  EXPECT_EQ(259, callForLong(address(m.selectDevice), &object, 1));
-  EXPECT_EQ(0, callForLong(address(m.selectDevice), &object, 0));
+  EXPECT_EQ(259, callForLong(address(m.selectDevice), &object, kJunkAbove32Bits | 1));
+  EXPECT_EQ(0, callForLong(address(m.selectDevice), &object, kJunkAbove32Bits | 0));
   EXPECT_EQ(6, object.card_family);
 
   unsigned char key = 0xAA;
