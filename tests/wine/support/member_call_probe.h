@@ -16,7 +16,8 @@ struct MemberCallOutcome {
   uint32_t keptRegistersChanged;  // one bit per entry of memberCallKeptRegisters that came back different
 };
 
-// argumentCount is 0 or 1 (the members of CCardPult take at most one argument besides `this`).
+// argumentCount is 0 or 1 (the members of CCardPult take at most one argument besides `this`);
+// on x64 the argument is in RDX either way.
 void callMember(const void* function, void* self, int argumentCount, uintptr_t argument,
                 struct MemberCallOutcome* outcome);
 
