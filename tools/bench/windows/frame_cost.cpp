@@ -3,43 +3,30 @@
 // on mingw). Each figure is the median of repetitions of a fixed number of events, that number
 // chosen so one repetition lasts long enough for the counter to time it well.
 //   frame-cost       prints "frame|x86 or x64|COPY_NS|EVENT_NS", nanoseconds per event
-#include <windows.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "frame_work.h"
 #include "latency_summary.h"
+#include "performance_counter.h"
 
 namespace {
 
 constexpr int kRepetitions = 15;
 constexpr int64_t kRepetitionMs = 20;
 
-int64_t counterNow() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
-int64_t counterFrequency() {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return frequency.QuadPart;
-}
-
 template <class Work>
 int64_t timeEvents(Work& work, uint64_t events) {
-  const int64_t start = counterNow();
+  const int64_t start = benchcounter::now();
   for (uint64_t i = 0; i < events; ++i) work.once();
-  return counterNow() - start;
+  return benchcounter::now() - start;
 }
 
 template <class Work>
 double nanosecondsPerEvent() {
   Work work;
-  const int64_t frequency = counterFrequency();
+  const int64_t frequency = benchcounter::ticksPerSecond();
   const int64_t repetitionTicks = frequency * kRepetitionMs / 1000;
   // Doubled until a run lasts a repetition; the runs warm the caches too.
   uint64_t events = 1;
