@@ -31,10 +31,11 @@ prefix=$build/wineprefix$suffix
 tools=$windows/tools/bench/windows
 run_wine="$root/tests/wine/run-wine.sh $prefix"
 
-# The wineserver of the prefix: the one started for it.
+# The wineserver of the prefix: the one started for it. Another prefix's server that ends while
+# this looks is passed over without a message.
 wineserver_of() {
   for pid in $(pgrep wineserver); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" && echo "$pid" && return
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$1" && echo "$pid" && return
   done
 }
 # User and system time of a process so far, in clock ticks.
