@@ -65,19 +65,23 @@ endforeach()
 # The Windows tests of one architecture, around one shared Wine prefix of that Windows. 32-bit
 # ones are labelled "windows" (a machine that cannot run 32-bit programs runs them in a virtual
 # machine); 64-bit ones "wine64", as 64-bit Wine runs them here. Names of x64 tests end in ".x64".
+# KAVREL_OTHER_DIST_DIR is the other architecture's dist/, for the tests that mix the two.
 function(kavrel_windows_tests arch)
   set(KAVREL_ARCH ${arch})
+  set(KAVREL_ALL_DIST_DIR ${KAVREL_DIST_DIR})  # both sets, as check-deliverables reads them
   if(arch STREQUAL "x86")
     set(KAVREL_WINE_ARCH win32)
     set(KAVREL_TEST_SUFFIX "")
     set(KAVREL_WINE_LABEL windows)
     set(KAVREL_WINDOWS_BUILD ${CMAKE_BINARY_DIR}/windows/tests)
+    set(KAVREL_OTHER_DIST_DIR ${KAVREL_X64_DIST_DIR})
     set(binary ${CMAKE_BINARY_DIR}/tests)
   else()
     set(KAVREL_WINE_ARCH win64)
     set(KAVREL_TEST_SUFFIX .x64)
     set(KAVREL_WINE_LABEL wine64)
     set(KAVREL_WINDOWS_BUILD ${CMAKE_BINARY_DIR}/windows/tests-x64)
+    set(KAVREL_OTHER_DIST_DIR ${KAVREL_DIST_DIR})
     set(KAVREL_DIST_DIR ${KAVREL_X64_DIST_DIR})
     set(binary ${CMAKE_BINARY_DIR}/tests-x64)
   endif()

@@ -1,14 +1,15 @@
 #!/bin/sh
-# The main job: sets up the machine if needed, builds every deliverable into dist/, lists them
-# with their exports and imports checked, and runs a short live demonstration of the 32-bit builds
-# (in a virtual machine where this one cannot execute 32-bit programs) and of the 64-bit ones.
+# The main job: sets up the machine if needed, builds every deliverable into dist/ (x86) and
+# dist/x64/ (x64), lists both sets with their exports and imports checked, and runs a short live
+# demonstration of the 32-bit builds (in a virtual machine where this one cannot execute 32-bit
+# programs) and of the 64-bit ones.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" -j "$(nproc)"
 echo
-echo "Deliverables in $root/dist:"
+echo "Deliverables in $root/dist (x86) and $root/dist/x64 (x64):"
 "$root/build/tools/deliverables/check-deliverables" "$root/dist"
 route=$("$root/scripts/windows-route.sh")
 if [ "$route" = vm ]; then

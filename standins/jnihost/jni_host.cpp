@@ -18,7 +18,7 @@
 namespace jnihost {
 namespace {
 
-[[noreturn]] void fail(const char* format, ...) {
+[[noreturn]] __attribute__((format(printf, 1, 2))) void fail(const char* format, ...) {
   va_list args;
   va_start(args, format);
   std::fputs("JNI stand-in: ", stderr);

@@ -1,13 +1,19 @@
 #!/bin/sh
-# check-deliverables fails a product binary that imports functions Windows XP SP3 lacks, naming
-# each with the DLL it comes from, and only for that: dist/ with its vanta.dll swapped for one
-# with the same exports that calls such functions.
-#   post_xp_imports_test.sh CHECK_DELIVERABLES DIST_DIR NEWER_CALLS_VANTA_DLL
+# check-deliverables fails a product binary that imports functions the oldest Windows of its width
+# lacks, naming each with the DLL it comes from, and only for that: dist/ with the vanta.dll of one
+# set swapped for one with the same exports that calls such functions. XP x64 has RegGetValueW,
+# which 32-bit XP SP3 lacks.
+#   post_xp_imports_test.sh CHECK_DELIVERABLES DIST_DIR x86|x64 NEWER_CALLS_VANTA_DLL
 set -eu
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$2"/*.dll "$2"/*.exe "$work/"
-cp "$3" "$work/vanta.dll"
+cp -R "$2"/. "$work/"
+case $3 in
+  x86) file=vanta.dll windows="Windows XP SP3" ;;
+  x64) file=x64/vanta.dll windows="Windows XP x64" ;;
+  *) echo "usage: $0 CHECK_DELIVERABLES DIST_DIR x86|x64 NEWER_CALLS_VANTA_DLL" >&2; exit 2 ;;
+esac
+cp "$4" "$work/$file"
 status=0
 "$1" "$work" > "$work/out" || status=$?
 cat "$work/out"
@@ -16,13 +22,19 @@ fail() {
   exit 1
 }
 [ "$status" = 1 ] || fail "exit status $status, not 1"
-grep -q "^vanta\.dll .* FAILED$" "$work/out" || fail "vanta.dll passed"
-[ "$(grep -c " FAILED$" "$work/out")" = 1 ] || fail "a deliverable other than vanta.dll failed"
-for problem in "GetTickCount64 from KERNEL32.dll, which Windows XP SP3 lacks (0x0600)" \
-               "InitializeSRWLock from KERNEL32.dll, which Windows XP SP3 lacks (0x0600)" \
-               "RegGetValueW from ADVAPI32.dll, which Windows XP SP3 lacks (0x0502)"; do
-  grep -qxF "    imports $problem" "$work/out" || fail "not reported: $problem"
-done
-! grep "^    " "$work/out" | grep -v "which Windows XP SP3 lacks" || fail "problems other than its imports"
-grep -q "^Checked for the [0-9]* functions Windows XP SP3 lacks (.*): .*vanta\.dll" "$work/out" || fail "no line says what was checked"
-echo "ok: the imports Windows XP SP3 lacks were found and named"
+grep -q "^$file .* FAILED$" "$work/out" || fail "$file passed"
+[ "$(grep -c " FAILED$" "$work/out")" = 1 ] || fail "a deliverable other than $file failed"
+reported() {
+  grep -qxF "    imports $1 from $2, which $windows lacks ($3)" "$work/out"
+}
+reported GetTickCount64 KERNEL32.dll 0x0600 || fail "GetTickCount64 not reported"
+reported InitializeSRWLock KERNEL32.dll 0x0600 || fail "InitializeSRWLock not reported"
+if [ "$3" = x86 ]; then
+  reported RegGetValueW ADVAPI32.dll 0x0502 || fail "RegGetValueW not reported"
+else
+  ! grep -F RegGetValueW "$work/out" || fail "RegGetValueW reported, which XP x64 has"
+fi
+! grep "^    " "$work/out" | grep -v "which $windows lacks" || fail "problems other than its imports"
+grep -q "^Checked the $3 set for the [0-9]* functions $windows lacks (.*): .* $file" "$work/out" ||
+  fail "no line says what was checked"
+echo "ok: the imports $windows lacks were found and named"

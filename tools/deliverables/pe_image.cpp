@@ -1,4 +1,4 @@
-// A bounds-checked reader of PE32 headers, exports and imports.
+// A bounds-checked reader of PE32 and PE32+ headers, exports and imports.
 #include "pe_image.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@ class Reader {
   uint32_t u32(size_t offset) const {
     return has(offset, 4) ? uint32_t(u16(offset)) | uint32_t(u16(offset + 2)) << 16 : fail();
   }
+  uint64_t u64(size_t offset) const { return has(offset, 8) ? u32(offset) | uint64_t(u32(offset + 4)) << 32 : fail(); }
   std::string text(size_t offset) const {
     std::string s;
     for (; has(offset, 1) && file_[offset] != 0; ++offset) s.push_back(char(file_[offset]));
@@ -51,15 +52,23 @@ std::optional<PeImage> readPeImage(const std::vector<uint8_t>& file) {
   const uint16_t optionalSize = r.u16(nt + 20);
   image.isDll = (r.u16(nt + 22) & 0x2000) != 0;
   const size_t optional = nt + 24;
-  if (r.u16(optional) != 0x10B) return std::nullopt;  // PE32, not PE32+
+  const uint16_t magic = r.u16(optional);
+  if (magic != 0x10B && magic != 0x20B) return std::nullopt;
+  image.pe32Plus = magic == 0x20B;
   image.subsystem = r.u16(optional + 68);
-  const uint32_t exportRva = r.u32(optional + 96);
-  const uint32_t importRva = r.u32(optional + 104);
+  // PE32+ widens the image base and the four stack and heap sizes, which moves the data
+  // directories; its import thunks are 64-bit, with the ordinal flag in the top bit.
+  const size_t directories = optional + (image.pe32Plus ? 112 : 96);
+  const uint32_t exportRva = r.u32(directories);
+  const uint32_t importRva = r.u32(directories + 8);
+  const size_t thunkSize = image.pe32Plus ? 8 : 4;
+  const uint64_t ordinalFlag = uint64_t(1) << (8 * thunkSize - 1);
 
   std::vector<Section> sections;
   for (size_t i = 0, at = optional + optionalSize; i < sectionCount; ++i, at += 40)
     sections.push_back({r.u32(at + 12), r.u32(at + 8), r.u32(at + 20), r.u32(at + 16)});
-  auto offsetOf = [&](uint32_t rva) -> size_t {
+  // 64 bits wide, so that a PE32+ thunk with reserved bits set maps nowhere.
+  auto offsetOf = [&](uint64_t rva) -> size_t {
     for (const Section& s : sections)
       if (rva >= s.virtualAddress && rva - s.virtualAddress < std::max(s.virtualSize, s.rawSize))
         return size_t(s.rawOffset) + (rva - s.virtualAddress);
@@ -81,10 +90,10 @@ std::optional<PeImage> readPeImage(const std::vector<uint8_t>& file) {
       // The lookup table names the functions; a linker that leaves it out has the same in the
       // address table, which the file holds unbound.
       const uint32_t lookupRva = r.u32(d) != 0 ? r.u32(d) : r.u32(d + 16);
-      for (size_t t = offsetOf(lookupRva); !r.bad(); t += 4) {
-        const uint32_t entry = r.u32(t);
+      for (size_t t = offsetOf(lookupRva); !r.bad(); t += thunkSize) {
+        const uint64_t entry = image.pe32Plus ? r.u64(t) : r.u32(t);
         if (entry == 0) break;
-        import.functions.push_back((entry & 0x80000000u) != 0 ? "#" + std::to_string(entry & 0xFFFF)
+        import.functions.push_back((entry & ordinalFlag) != 0 ? "#" + std::to_string(entry & 0xFFFF)
                                                               : r.text(offsetOf(entry) + 2));  // after the hint
       }
       image.imports.push_back(std::move(import));

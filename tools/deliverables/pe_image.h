@@ -15,7 +15,8 @@ struct Import {
 };
 
 struct PeImage {
-  uint16_t machine = 0;  // 0x14c for i386
+  uint16_t machine = 0;  // 0x14c for i386, 0x8664 for x64
+  bool pe32Plus = false;  // the 64-bit optional header (magic 0x20b)
   bool isDll = false;
   uint16_t subsystem = 0;  // 2 GUI, 3 console
   std::string exportName;
@@ -23,7 +24,8 @@ struct PeImage {
   std::vector<Import> imports;
 };
 
-// Parses a whole file's bytes; nullopt when it is not a well-formed PE32 image.
+// Parses a whole file's bytes; nullopt when it is not a well-formed PE32 or PE32+
+// image.
 std::optional<PeImage> readPeImage(const std::vector<uint8_t>& file);
 
 }  // namespace deliverables

@@ -15,6 +15,8 @@
 #include "console_text.h"
 #include "edgeline_line_probe.h"
 #include "jni_host.h"
+#include "library_file.h"
+#include "machine_mismatch.h"
 #include "monitor_options.h"
 #include "receiver_classes.h"
 #include "signal_text.h"
@@ -107,6 +109,14 @@ DWORD WINAPI runReceiver(void* context) {
   return 0;
 }
 
+// A DLL of the other width fails with the same error as a damaged file: that case in plain words.
+std::string pluginLoadFailure(const std::string& plugin, DWORD error) {
+  const auto file = monitor::findLibraryFile(plugin);
+  const auto mismatch =
+      file ? monitor::pluginOfOtherMachine(plugin, file->kind, monitor::kMonitorMachine) : std::nullopt;
+  return mismatch ? *mismatch : say(Msg::CannotLoad, {plugin, std::to_string(error)});
+}
+
 bool readFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -145,7 +155,7 @@ int main(int argc, char** argv) {
   if (options->check && options->plugin.empty()) return monitor::runCheckMode(*options, monitor::CheckTarget{});
 
   Plugin plugin{LoadLibraryA(options->plugin.c_str()), {}};
-  if (plugin.module == nullptr) return fail(say(Msg::CannotLoad, {options->plugin, std::to_string(GetLastError())}));
+  if (plugin.module == nullptr) return fail(pluginLoadFailure(options->plugin, GetLastError()));
   const auto recognised = monitor::recogniseReceiverClass(
       kNativeNames, [&](const std::string& name) { return GetProcAddress(plugin.module, name.c_str()) != nullptr; });
   if (!recognised) return fail(say(Msg::NotAPlugin, {options->plugin}));

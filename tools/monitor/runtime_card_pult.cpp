@@ -3,6 +3,8 @@
 
 #include "card_pult_names.h"
 #include "catalogue.h"
+#include "library_file.h"
+#include "machine_mismatch.h"
 
 namespace monitor {
 namespace {
@@ -19,7 +21,13 @@ bool bind(HMODULE library, const char* name, Function& function, std::string& er
 bool RuntimeCardPult::open(std::string& error) {
   const HMODULE library = LoadLibraryA("cardpult.dll");
   if (library == nullptr) {
-    error = say(Msg::CannotLoadCardPult, {std::to_string(GetLastError())});
+    const DWORD loadError = GetLastError();
+    // The loader fails on a cardpult.dll of the other width (error 193) or passes over it and finds
+    // none (126): either way, the first one in its search order is the one to name.
+    const auto file = findLibraryFile("cardpult.dll");
+    const auto mismatch = file ? cardPultOfOtherMachine(file->path, file->kind, kMonitorMachine) : std::nullopt;
+    error = mismatch ? *mismatch
+                     : say(Msg::CannotLoadCardPult, {std::to_string(loadError)});
     return false;
   }
   Construct construct = nullptr;

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include "performance_counter.h"
+
 namespace benchidle {
 namespace {
 
@@ -47,10 +49,8 @@ CpuSample sampleCpu(std::string* source) {
     if (source) *source = "threads";
   }
   sample.measuring = threadTime(GetCurrentThread());
-  LARGE_INTEGER now, frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  sample.wall = static_cast<uint64_t>(static_cast<double>(now.QuadPart) * 1e7 / static_cast<double>(frequency.QuadPart));
+  sample.wall = static_cast<uint64_t>(static_cast<double>(benchcounter::now()) * 1e7 /
+                                      static_cast<double>(benchcounter::ticksPerSecond()));
   return sample;
 }
 

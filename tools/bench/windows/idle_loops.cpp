@@ -8,20 +8,17 @@
 namespace benchidle {
 
 const std::vector<IdleLoop>& idleLoops() {
-  static const std::vector<IdleLoop> loops = {
-      {"edgeline", Waiting::Events, "line events, 15 ms time-out", &startEdgeline, nullptr},
-      {"vanta", Waiting::Events, "line events, 30 ms time-out", &startVanta, nullptr},
-      {"tandem2", Waiting::Polling, "1 ms read time-outs", &startTandem2, nullptr},
-      {"skyvane", Waiting::Events, "blocking port read", &startSkyvane, nullptr},
-      {"ziro", Waiting::Events, "window messages", &startZiro, nullptr},
-      {"pcikeys", Waiting::Polling, "polls every 20 ms", &startPcikeys, nullptr},
-      {"beholder", Waiting::Polling, "polls every 30 ms", &startBeholder, nullptr},
-      {"usbkeys", Waiting::Polling, "polls every 20 ms", &startUsbkeys, nullptr},
-      {"vidchip", Waiting::Polling, "polls every 10 ms", &startVidchip, nullptr},
-      {"vistar", Waiting::Polling, "polls every 20 ms", &startVistar, nullptr},
-      {"norvik", Waiting::Polling, "DWUSBAPI.dll's own waits", nullptr,
-       "waits only inside DWUSBAPI.dll, which no stand-in can stand for"},
-  };
+  static const std::vector<IdleLoop> loops = [] {
+    std::vector<IdleLoop> all = {
+        {"edgeline", Waiting::Events, "line events, 15 ms time-out", &startEdgeline, nullptr},
+        {"vanta", Waiting::Events, "line events, 30 ms time-out", &startVanta, nullptr},
+        {"tandem2", Waiting::Polling, "1 ms read time-outs", &startTandem2, nullptr},
+        {"vistar", Waiting::Polling, "polls every 20 ms", &startVistar, nullptr},
+    };
+    const std::vector<IdleLoop>& more = loopsOfThisArchitectureOnly();
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  }();
   return loops;
 }
 

@@ -25,7 +25,10 @@ struct IdleLoop {
   const char* cannotIdle;
 };
 
+// The loops of the receivers built for this program's architecture.
 const std::vector<IdleLoop>& idleLoops();
+// Those of them that the other architecture lacks; a file of each architecture's own says which.
+const std::vector<IdleLoop>& loopsOfThisArchitectureOnly();
 const IdleLoop* findIdleLoop(const std::string& name);
 
 // Where the loops find their stand-ins and plug-ins, from the environment: KAVREL_DIST (dist/)
@@ -44,12 +47,13 @@ std::string boxShown();
 LoopStart startEdgeline(const std::string& port);
 LoopStart startVanta(const std::string& port);
 LoopStart startTandem2(const std::string& port);
+LoopStart startVistar(const std::string& port);
+// x86 only.
 LoopStart startSkyvane(const std::string& port);
 LoopStart startPcikeys(const std::string& port);
 LoopStart startBeholder(const std::string& port);
 LoopStart startUsbkeys(const std::string& port);
 LoopStart startVidchip(const std::string& port);
-LoopStart startVistar(const std::string& port);
 LoopStart startZiro(const std::string& port);
 
 }  // namespace benchidle

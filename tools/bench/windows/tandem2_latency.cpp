@@ -17,6 +17,7 @@
 #include "jni_host.h"
 #include "latency_summary.h"
 #include "line_settings.h"
+#include "performance_counter.h"
 #include "plugin_library.h"
 
 namespace {
@@ -29,12 +30,6 @@ constexpr uint8_t kEndByte = 0xFC;
 constexpr DWORD kPeriodsReadMs = 20;
 constexpr DWORD kDeliveryLimitMs = 2000;
 constexpr int kWarmUpBursts = 15;
-
-int64_t counterNow() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
 
 HANDLE openPort(const std::string& name, DWORD access) {
   return CreateFileA(("\\\\.\\" + name).c_str(), access, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -59,7 +54,7 @@ struct Bursts {
       writeBytes(send, kPeriods, sizeof kPeriods);
       Sleep(kPeriodsReadMs);
       ResetEvent(arrived);
-      const int64_t sent = counterNow();
+      const int64_t sent = benchcounter::now();
       writeBytes(send, &kEndByte, 1);
       if (WaitForSingleObject(arrived, kDeliveryLimitMs) == WAIT_OBJECT_0)
         latencies.push_back(arrivedAt - sent);
@@ -83,7 +78,7 @@ DWORD WINAPI readAsTandem2Does(void* context) {
     DWORD read = 0;
     if (!ReadFile(reader->port, &byte, 1, &read, nullptr)) break;
     if (read == 1 && byte == kEndByte) {
-      reader->bursts->arrivedAt = counterNow();
+      reader->bursts->arrivedAt = benchcounter::now();
       SetEvent(reader->bursts->arrived);
     }
   }
@@ -91,9 +86,7 @@ DWORD WINAPI readAsTandem2Does(void* context) {
 }
 
 void report(const char* what, const std::vector<int64_t>& latencies, int lost) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  const benchfigures::LatencySummary s = benchfigures::summariseLatencies(latencies, frequency.QuadPart);
+  const benchfigures::LatencySummary s = benchfigures::summariseLatencies(latencies, benchcounter::ticksPerSecond());
   std::printf("latency|%s|%zu|%.0f|%.0f|%d\n", what, s.count, s.medianUs, s.p99Us, lost);
   std::fflush(stdout);
 }
@@ -145,7 +138,7 @@ int main(int argc, char** argv) {
   jnihost::JniHost jni;
   host = &jni;
   jni.keepCalls(false);
-  jni.setClock(&counterNow);
+  jni.setClock(&benchcounter::now);
   deliveries = &bursts;
   jni.setPutEventAnswer([](const jnihost::PutEventCall& call) {
     deliveries->arrivedAt = call.clock;

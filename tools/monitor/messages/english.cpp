@@ -165,6 +165,24 @@ extern const Message kEnglishMessages[] = {
     {Msg::CardCannotBeOpened, "cannot be opened (SelectDevice returned {1})"},
     {Msg::CardNotRecognised, "not recognised: no card family reads its remote"},
     {Msg::CardFamily, "card family {1}"},
+    {Msg::Width32, "32-bit"},
+    {Msg::Width64, "64-bit"},
+    {Msg::PluginOfOtherWidth, "{1} is a {2} DLL; this kavrel-monitor is {3} and can load only {3} plug-ins."},
+    {Msg::PluginOfOtherProcessor,
+     "{1} is a DLL for another kind of processor (machine 0x{2}); this kavrel-monitor is {3} and can load only {3} "
+     "plug-ins."},
+    {Msg::OwnPluginBuild, "the {1} {2}"},
+    {Msg::OwnPluginBuildIfAny, "the {1} {2}, where there is one,"},
+    {Msg::UseOwnBuild, "Use {1} with this one."},
+    {Msg::RunOtherMonitorOrOwnBuild, "Run {1} for it, or {2} with this one."},
+    {Msg::OtherMonitorIs64, "the 64-bit kavrel-monitor.exe (in the x64 folder)"},
+    {Msg::OtherMonitorIs32, "the 32-bit kavrel-monitor.exe (in the folder above the x64 folder)"},
+    {Msg::CardPultOfOtherWidth,
+     "{1} is a {2} cardpult.dll; this kavrel-monitor is {3} and can load only the {3} one. Put the {3} cardpult.dll "
+     "beside kavrel-monitor.exe, or run {4}."},
+    {Msg::CardPultOfOtherProcessor,
+     "{1} is a cardpult.dll for another kind of processor (machine 0x{2}); this kavrel-monitor is {3} and can load "
+     "only the {3} one. Put the {3} cardpult.dll beside kavrel-monitor.exe."},
 
     {Msg::ListAnd, "{1} and {2}"},
     {Msg::ListOr, "{1} or {2}"},

@@ -187,6 +187,24 @@ extern const Message kRussianMessages[] = {
     {Msg::CardCannotBeOpened, "не открывается (SelectDevice вернул {1})"},
     {Msg::CardNotRecognised, "не распознана: ни одно семейство плат не читает её пульт"},
     {Msg::CardFamily, "семейство плат {1}"},
+    {Msg::Width32, "x86 (32 бита)"},
+    {Msg::Width64, "x64 (64 бита)"},
+    {Msg::PluginOfOtherWidth, "{1} — DLL для {2}; этот kavrel-monitor — для {3} и загружает только модули для {3}."},
+    {Msg::PluginOfOtherProcessor,
+     "{1} — DLL для процессора другого типа (machine 0x{2}); этот kavrel-monitor — для {3} и загружает только модули "
+     "для {3}."},
+    {Msg::OwnPluginBuild, "{2} для {1}"},
+    {Msg::OwnPluginBuildIfAny, "{2} для {1} (если такая есть)"},
+    {Msg::UseOwnBuild, "Используйте с этим монитором {1}."},
+    {Msg::RunOtherMonitorOrOwnBuild, "Запустите для неё {1} или используйте с этим монитором {2}."},
+    {Msg::OtherMonitorIs64, "kavrel-monitor.exe для x64 (64 бита) из папки x64"},
+    {Msg::OtherMonitorIs32, "kavrel-monitor.exe для x86 (32 бита) из папки над папкой x64"},
+    {Msg::CardPultOfOtherWidth,
+     "{1} — cardpult.dll для {2}; этот kavrel-monitor — для {3} и загружает только cardpult.dll для {3}. Положите "
+     "cardpult.dll для {3} рядом с kavrel-monitor.exe или запустите {4}."},
+    {Msg::CardPultOfOtherProcessor,
+     "{1} — cardpult.dll для процессора другого типа (machine 0x{2}); этот kavrel-monitor — для {3} и загружает "
+     "только cardpult.dll для {3}. Положите cardpult.dll для {3} рядом с kavrel-monitor.exe."},
 
     {Msg::ListAnd, "{1} и {2}"},
     {Msg::ListOr, "{1} или {2}"},

@@ -1,22 +1,25 @@
 // The call is written in assembly because a compiler would restore the stack after the call by
 // itself and hide a callee that pops the wrong amount. What the probe must find again after the
 // call lies in static storage, not in the frame the callee might have disturbed.
-#include "thiscall_probe.h"
+#include "member_call_probe.h"
 
-uint32_t thiscallSavedFrame;
-uint32_t thiscallSavedStack;
+const char* const memberCallKeptRegisters[] = {"EBX", "EBP", "EDI", "ESI"};
+const int memberCallKeptRegisterCount = 4;
+
+uint32_t memberCallSavedFrame;
+uint32_t memberCallSavedStack;
 
 __asm__(
     ".text\n"
-    ".globl _thiscallProbe\n"
-    "_thiscallProbe:\n"
+    ".globl _callMember\n"
+    "_callMember:\n"
     "  pushl %ebp\n"
     "  movl %esp, %ebp\n"
     "  pushl %ebx\n"
     "  pushl %esi\n"
     "  pushl %edi\n"
-    "  movl %ebp, _thiscallSavedFrame\n"
-    "  movl %esp, _thiscallSavedStack\n"
+    "  movl %ebp, _memberCallSavedFrame\n"
+    "  movl %esp, _memberCallSavedStack\n"
     "  movl 8(%ebp), %eax\n"      // function
     "  movl 12(%ebp), %ecx\n"     // self
     "  movl 16(%ebp), %edx\n"     // argument count
@@ -32,21 +35,25 @@ __asm__(
     "  movl %esp, %ecx\n"         // the stack pointer as the callee left it
     "  xorl %edx, %edx\n"
     "  cmpl $0x0B0B0B0B, %ebx\n"
-    "  setne %dl\n"
+    "  jz 1f\n"
+    "  orl $1, %edx\n"
+    "1:\n"
+    "  cmpl _memberCallSavedFrame, %ebp\n"
+    "  jz 1f\n"
+    "  orl $2, %edx\n"
+    "  movl _memberCallSavedFrame, %ebp\n"
+    "1:\n"
     "  cmpl $0x5E5E5E5E, %edi\n"
-    "  setne %dh\n"
+    "  jz 1f\n"
+    "  orl $4, %edx\n"
+    "1:\n"
     "  cmpl $0x51515151, %esi\n"
-    "  jz 2f\n"
-    "  orl $0x10000, %edx\n"
-    "2:\n"
-    "  cmpl _thiscallSavedFrame, %ebp\n"
-    "  jz 3f\n"
-    "  orl $0x1000000, %edx\n"
-    "  movl _thiscallSavedFrame, %ebp\n"
-    "3:\n"
-    "  movl _thiscallSavedStack, %ebx\n"
+    "  jz 1f\n"
+    "  orl $8, %edx\n"
+    "1:\n"
+    "  movl _memberCallSavedStack, %ebx\n"
     "  subl %ecx, %ebx\n"         // bytes the callee left pushed
-    "  movl _thiscallSavedStack, %esp\n"
+    "  movl _memberCallSavedStack, %esp\n"
     "  movl 24(%ebp), %edi\n"     // outcome
     "  movl %eax, 0(%edi)\n"
     "  movl %ebx, 4(%edi)\n"
