@@ -97,6 +97,7 @@ if(KAVREL_PRODUCT)
   if(KAVREL_ARCH STREQUAL "x86" AND EXISTS ${CMAKE_SOURCE_DIR}/launcher/CMakeLists.txt)
     add_subdirectory(launcher)
   endif()
+  add_subdirectory(tools/deliverables)
   add_subdirectory(tools/monitor)
 endif()
 

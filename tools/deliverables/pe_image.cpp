@@ -39,13 +39,30 @@ struct Section {
   uint32_t virtualAddress, virtualSize, rawOffset, rawSize;
 };
 
-}  // namespace
-
-std::optional<PeImage> readPeImage(const std::vector<uint8_t>& file) {
-  Reader r(file);
+// Where the PE signature is, when the DOS header points at one.
+std::optional<size_t> peSignatureAt(const Reader& r) {
   if (r.u16(0) != 0x5A4D) return std::nullopt;  // "MZ"
   const size_t nt = r.u32(0x3C);
   if (r.u32(nt) != 0x00004550) return std::nullopt;  // "PE\0\0"
+  return nt;
+}
+
+}  // namespace
+
+std::optional<uint16_t> readPeMachine(const std::vector<uint8_t>& firstBytes) {
+  Reader r(firstBytes);
+  const auto nt = peSignatureAt(r);
+  if (!nt) return std::nullopt;
+  const uint16_t machine = r.u16(*nt + 4);
+  if (r.bad()) return std::nullopt;
+  return machine;
+}
+
+std::optional<PeImage> readPeImage(const std::vector<uint8_t>& file) {
+  Reader r(file);
+  const auto signature = peSignatureAt(r);
+  if (!signature) return std::nullopt;
+  const size_t nt = *signature;
   PeImage image;
   image.machine = r.u16(nt + 4);
   const uint16_t sectionCount = r.u16(nt + 6);

@@ -28,4 +28,8 @@ struct PeImage {
 // image.
 std::optional<PeImage> readPeImage(const std::vector<uint8_t>& file);
 
+// The machine field alone, from as many of a file's first bytes as hold it; nullopt when they do
+// not hold a DOS header, a PE signature where it points, and the machine field after it.
+std::optional<uint16_t> readPeMachine(const std::vector<uint8_t>& firstBytes);
+
 }  // namespace deliverables
