@@ -187,7 +187,7 @@ TEST(ReceiverClasses, RecognisedByTheirNatives) {
       std::set<std::string> exports;
       for (const auto& [cls, method] : c.natives) {
         const size_t at = method.find('@');
-        exports.insert(exportName(names, cls, method.substr(0, at), std::stoi(method.substr(at + 1))));
+        exports.insert(kavrel::nativeExportName(names, cls, method.substr(0, at), std::stoi(method.substr(at + 1))));
       }
       const auto found =
           recogniseReceiverClass(names, [&](const std::string& name) { return exports.count(name) > 0; });
@@ -200,9 +200,9 @@ TEST(ReceiverClasses, RecognisedByTheirNatives) {
     EXPECT_FALSE(recogniseReceiverClass(names, [](const std::string&) { return false; }));
   }
   // A 32-bit plug-in's names mean nothing to a 64-bit monitor, and the other way round.
-  const std::string decorated = exportName(NativeNames::Decorated, "EdgeLine", "nativeRun", 12);
+  const std::string decorated = kavrel::nativeExportName(NativeNames::Decorated, "EdgeLine", "nativeRun", 12);
   EXPECT_FALSE(recogniseReceiverClass(NativeNames::Plain, [&](const std::string& n) { return n == decorated; }));
-  const std::string plain = exportName(NativeNames::Plain, "EdgeLine", "nativeRun", 12);
+  const std::string plain = kavrel::nativeExportName(NativeNames::Plain, "EdgeLine", "nativeRun", 12);
   EXPECT_FALSE(recogniseReceiverClass(NativeNames::Decorated, [&](const std::string& n) { return n == plain; }));
 }
 

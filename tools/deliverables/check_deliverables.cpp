@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "card_pult_names.h"
+#include "native_export_name.h"
 #include "pe_image.h"
 #include "post_xp_functions.h"
 
@@ -109,9 +110,9 @@ std::string describeImage(bool pe32Plus, uint16_t machine) {
 // The export a JVM of this width looks up for a native "nativeRun@12": the 32-bit stdcall
 // decoration, or the plain JNI name on x64.
 std::string nativeExport(const Deliverable& d, const std::string& native, const Width& width) {
-  const std::string name =
-      "Java_com_tovasi_shared_hardware_signalReceiver_implementation_" + d.receiverClass + "_" + native;
-  return width.pe32Plus ? name.substr(0, name.find('@')) : "_" + name;
+  const size_t at = native.find('@');
+  return kavrel::nativeExportName(width.pe32Plus ? kavrel::NativeNames::Plain : kavrel::NativeNames::Decorated,
+                                  d.receiverClass, native.substr(0, at), std::stoi(native.substr(at + 1)));
 }
 
 // A name of the 32-bit row as this width has it: CCardPult's members under that compiler's names.

@@ -37,19 +37,13 @@ using PlainRun = jint(JNICALL*)(JNIEnv*, jobject);
 using FindDevice = jstring(JNICALL*)(JNIEnv*, jobject, jstring);
 using Close = void(JNICALL*)(JNIEnv*, jobject);
 
-#if defined(__i386__)
-constexpr monitor::NativeNames kNativeNames = monitor::NativeNames::Decorated;
-#else
-constexpr monitor::NativeNames kNativeNames = monitor::NativeNames::Plain;
-#endif
-
 struct Plugin {
   HMODULE module;
   ReceiverClass receiverClass;
 
   void* native(const std::string& method, int argBytes) const {
     return reinterpret_cast<void*>(
-        GetProcAddress(module, monitor::exportName(kNativeNames, receiverClass.name, method, argBytes).c_str()));
+        GetProcAddress(module, kavrel::nativeExportName(kavrel::kNativeNamesOfThisBuild, receiverClass.name, method, argBytes).c_str()));
   }
 };
 
@@ -157,7 +151,7 @@ int main(int argc, char** argv) {
   Plugin plugin{LoadLibraryA(options->plugin.c_str()), {}};
   if (plugin.module == nullptr) return fail(pluginLoadFailure(options->plugin, GetLastError()));
   const auto recognised = monitor::recogniseReceiverClass(
-      kNativeNames, [&](const std::string& name) { return GetProcAddress(plugin.module, name.c_str()) != nullptr; });
+      kavrel::kNativeNamesOfThisBuild, [&](const std::string& name) { return GetProcAddress(plugin.module, name.c_str()) != nullptr; });
   if (!recognised) return fail(say(Msg::NotAPlugin, {options->plugin}));
   plugin.receiverClass = *recognised;
 

@@ -27,15 +27,10 @@ const ClassTraits kClasses[] = {
 
 }  // namespace
 
-std::string exportName(NativeNames names, const std::string& receiverClass, const std::string& method, int argBytes) {
-  const std::string plain = "Java_com_tovasi_shared_hardware_signalReceiver_implementation_" + receiverClass + "_" + method;
-  return names == NativeNames::Plain ? plain : "_" + plain + "@" + std::to_string(argBytes);
-}
-
 std::optional<ReceiverClass> recogniseReceiverClass(NativeNames names,
                                                     const std::function<bool(const std::string&)>& hasExport) {
   const auto exports = [&](const char* name, const char* method, int argBytes) {
-    return hasExport(exportName(names, name, method, argBytes));
+    return hasExport(kavrel::nativeExportName(names, name, method, argBytes));
   };
   for (const ClassTraits& traits : kClasses) {
     const char* name = traits.name;

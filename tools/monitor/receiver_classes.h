@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "native_export_name.h"
+
 namespace monitor {
 
 struct ReceiverClass {
@@ -21,12 +23,7 @@ struct ReceiverClass {
   bool timesEdges = false;       // times modem-line edges: --replay and --check apply
 };
 
-// How natives are exported: a 32-bit JVM looks them up with stdcall decoration, a 64-bit one
-// under the bare name.
-enum class NativeNames { Decorated, Plain };
-
-// The export name of a native, e.g. "_Java_…_EdgeLine_nativeRun@12" or "Java_…_EdgeLine_nativeRun".
-std::string exportName(NativeNames names, const std::string& receiverClass, const std::string& method, int argBytes);
+using kavrel::NativeNames;
 
 // The class whose nativeRun the module exports; hasExport answers for an export name. Decorated
 // names tell whether nativeRun takes a port; for plain ones the class's own signature does.

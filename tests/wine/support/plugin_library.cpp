@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "native_export_name.h"
+
 namespace wine_tests {
 
 std::string distPath(const std::string& fileName) {
@@ -30,15 +32,8 @@ PluginLibrary::PluginLibrary(const std::string& fileName, const std::string& fol
 PluginLibrary::~PluginLibrary() { FreeLibrary(module_); }
 
 void* PluginLibrary::find(const std::string& receiverClass, const std::string& method, int argBytes) const {
-  const std::string name = "Java_com_tovasi_shared_hardware_signalReceiver_implementation_" + receiverClass + "_" + method;
-#if defined(__i386__)
-  // A 32-bit JVM looks natives up under their stdcall decoration, a 64-bit one under the bare name.
-  const std::string exported = "_" + name + "@" + std::to_string(argBytes);
-#else
-  const std::string& exported = name;
-  (void)argBytes;
-#endif
-  return reinterpret_cast<void*>(GetProcAddress(module_, exported.c_str()));
+  const std::string name = kavrel::nativeExportName(kavrel::kNativeNamesOfThisBuild, receiverClass, method, argBytes);
+  return reinterpret_cast<void*>(GetProcAddress(module_, name.c_str()));
 }
 
 void* PluginLibrary::need(const std::string& receiverClass, const std::string& method, int argBytes) const {
